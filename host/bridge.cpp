@@ -1,0 +1,175 @@
+// The C++ side of the compiler crossing: rebuilds the input stream from flat tokens, runs
+// the expander, flattens its result for the Rust side, and turns every C++ failure into a
+// status with a text so that nothing unwinds into Rust.
+#include "host/bridge.h"
+
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "host/token_stream.h"
+#include "src/bytes.h"
+#include "src/bytesmin.h"
+
+namespace morvane::host {
+namespace {
+
+struct OpenGroup {
+  Delimiter delimiter;
+  Span open, close, whole;
+  TokenStream stream;
+};
+
+class MalformedInput final : public std::exception {
+ public:
+  const char* what() const noexcept override { return "malformed token stream from the compiler"; }
+};
+
+std::string_view text_of(const morvane_token& token) {
+  return token.text_len == 0 ? std::string_view() : std::string_view(token.text, token.text_len);
+}
+
+// Iterative, so nesting depth costs heap, not stack.
+TokenStream read_stream(const morvane_token* tokens, std::size_t count) {
+  std::vector<OpenGroup> open;
+  TokenStream top;
+  auto current = [&]() -> TokenStream& { return open.empty() ? top : open.back().stream; };
+  for (std::size_t i = 0; i < count; ++i) {
+    const morvane_token& token = tokens[i];
+    const Span span = Span::from_handle(token.span);
+    switch (token.kind) {
+      case MORVANE_TOKEN_GROUP_OPEN:
+        if (token.delimiter > MORVANE_DELIMITER_NONE) throw MalformedInput();
+        open.push_back({static_cast<Delimiter>(token.delimiter), Span::from_handle(token.span_open),
+                        Span::from_handle(token.span_close), span, TokenStream()});
+        break;
+      case MORVANE_TOKEN_GROUP_CLOSE: {
+        if (open.empty()) throw MalformedInput();
+        OpenGroup group = std::move(open.back());
+        open.pop_back();
+        current().push_back(
+            Group(group.delimiter, std::move(group.stream), group.open, group.close, group.whole));
+        break;
+      }
+      case MORVANE_TOKEN_IDENT:
+        current().push_back(Ident(std::string(text_of(token)), span));
+        break;
+      case MORVANE_TOKEN_PUNCT:
+        current().push_back(
+            Punct(static_cast<char32_t>(token.value),
+                  token.spacing == MORVANE_SPACING_JOINT ? Spacing::Joint : Spacing::Alone, span));
+        break;
+      case MORVANE_TOKEN_LITERAL:
+        current().push_back(Literal(std::string(text_of(token)), span));
+        break;
+      default:
+        throw MalformedInput();
+    }
+  }
+  if (!open.empty()) throw MalformedInput();
+  return top;
+}
+
+morvane_token flat_token(morvane_token_kind kind, Span span) {
+  morvane_token token{};
+  token.kind = static_cast<std::uint8_t>(kind);
+  token.span = token.span_open = token.span_close = span.handle();
+  return token;
+}
+
+void flatten_into(const TokenStream& stream, std::vector<morvane_token>& out) {
+  // Output streams are shallow (an array, or an error's brace group), but walk them
+  // without recursion all the same.
+  struct Frame {
+    const TokenStream* stream;
+    std::size_t next;
+  };
+  std::vector<Frame> frames{{&stream, 0}};
+  while (!frames.empty()) {
+    Frame& frame = frames.back();
+    if (frame.next == frame.stream->size()) {
+      frames.pop_back();
+      if (!frames.empty()) out.push_back(flat_token(MORVANE_TOKEN_GROUP_CLOSE, Span::call_site()));
+      continue;
+    }
+    const TokenTree& tree = (*frame.stream)[frame.next++];
+    if (const Group* group = tree.group()) {
+      morvane_token token = flat_token(MORVANE_TOKEN_GROUP_OPEN, group->span());
+      token.delimiter = static_cast<std::uint8_t>(group->delimiter());
+      token.span_open = group->span_open().handle();
+      token.span_close = group->span_close().handle();
+      out.push_back(token);
+      frames.push_back({&group->stream(), 0});
+    } else if (const Ident* ident = tree.ident()) {
+      morvane_token token = flat_token(MORVANE_TOKEN_IDENT, ident->span());
+      token.text = ident->to_string().data();
+      token.text_len = ident->to_string().size();
+      out.push_back(token);
+    } else if (const Punct* punct = tree.punct()) {
+      morvane_token token = flat_token(MORVANE_TOKEN_PUNCT, punct->span());
+      token.value = static_cast<std::uint32_t>(punct->as_char());
+      token.spacing =
+          punct->spacing() == Spacing::Joint ? MORVANE_SPACING_JOINT : MORVANE_SPACING_ALONE;
+      out.push_back(token);
+    } else if (const Literal* literal = tree.literal()) {
+      morvane_token token = flat_token(MORVANE_TOKEN_LITERAL, literal->span());
+      const std::string* text = &literal->to_string();
+      switch (literal->origin()) {
+        case Literal::Origin::Lexed:
+          token.origin = MORVANE_LITERAL_LEXED;
+          break;
+        case Literal::Origin::U8Suffixed:
+          token.origin = MORVANE_LITERAL_U8_SUFFIXED;
+          token.value = literal->u8_value();
+          break;
+        case Literal::Origin::String:
+          token.origin = MORVANE_LITERAL_STRING;
+          text = &literal->string_value();
+          break;
+      }
+      token.text = text->data();
+      token.text_len = text->size();
+      out.push_back(token);
+    }
+  }
+}
+
+void report_failure(const morvane_output& output, const char* text) {
+  output.failure(output.context, text, std::strlen(text));
+}
+
+}  // namespace
+}  // namespace morvane::host
+
+extern "C" int morvane_expand(std::uint8_t macro_id, const morvane_token* input,
+                              std::size_t input_len, const morvane_output* output) {
+  using namespace morvane;
+  try {
+    host::TokenStream stream = host::read_stream(input, input_len);
+    host::TokenStream result;
+    switch (macro_id) {
+      case MORVANE_MACRO_BYTES:
+        result = bytes::bytes(std::move(stream));
+        break;
+      case MORVANE_MACRO_BYTESMIN:
+        result = bytesmin::bytesmin(std::move(stream));
+        break;
+      default:
+        host::report_failure(*output, "unknown macro");
+        return 1;
+    }
+    std::vector<morvane_token> flat;
+    host::flatten_into(result, flat);
+    output->tokens(output->context, flat.data(), flat.size());
+    return 0;
+  } catch (const std::bad_alloc&) {
+    host::report_failure(*output, "memory allocation failed");
+  } catch (const std::exception& failure) {
+    host::report_failure(*output, failure.what());
+  } catch (...) {
+    host::report_failure(*output, "unknown C++ exception");
+  }
+  return 1;
+}

@@ -1,0 +1,92 @@
+#include "host/token_stream.h"
+
+#include <charconv>
+
+namespace morvane::host {
+
+namespace {
+
+// Rust prints a string literal with the escapes of `str::escape_debug`, less the one for
+// '\'': the quote and the backslash, the common control characters by name, any other
+// control character as \u{..}. Everything else stands as it is.
+std::string rust_string_literal_text(std::string_view value) {
+  std::string text;
+  text.reserve(value.size() + 2);
+  text += '"';
+  for (char c : value) {
+    switch (c) {
+      case '"':
+        text += "\\\"";
+        break;
+      case '\\':
+        text += "\\\\";
+        break;
+      case '\n':
+        text += "\\n";
+        break;
+      case '\r':
+        text += "\\r";
+        break;
+      case '\t':
+        text += "\\t";
+        break;
+      case '\0':
+        text += "\\0";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          static constexpr char kHex[] = "0123456789abcdef";
+          const auto byte = static_cast<unsigned char>(c);
+          text += "\\u{";
+          if (byte >= 0x10) text += kHex[byte >> 4];
+          text += kHex[byte & 0xf];
+          text += '}';
+        } else {
+          text += c;
+        }
+    }
+  }
+  text += '"';
+  return text;
+}
+
+}  // namespace
+
+void TokenStream::append(TokenStream other) {
+  if (trees_.empty()) {
+    trees_ = std::move(other.trees_);
+    return;
+  }
+  trees_.insert(trees_.end(), std::make_move_iterator(other.trees_.begin()),
+                std::make_move_iterator(other.trees_.end()));
+}
+
+Literal Literal::u8_suffixed(std::uint8_t value) {
+  char digits[3];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  std::string text(digits, end);
+  text += "u8";
+  Literal literal(Origin::U8Suffixed, std::move(text));
+  literal.u8_value_ = value;
+  return literal;
+}
+
+Literal Literal::string(std::string_view value) {
+  Literal literal(Origin::String, rust_string_literal_text(value));
+  literal.string_value_ = value;
+  return literal;
+}
+
+std::optional<Literal> Literal::parse(std::string_view text) {
+  const std::string_view unsigned_text = text.starts_with('-') ? text.substr(1) : text;
+  if (unsigned_text.empty() || unsigned_text[0] < '0' || unsigned_text[0] > '9') {
+    return std::nullopt;
+  }
+  return Literal(Origin::Lexed, std::string(text));
+}
+
+Span TokenTree::span() const noexcept {
+  return std::visit([](const auto& tree) { return tree.span(); }, tree_);
+}
+
+}  // namespace morvane::host

@@ -1,0 +1,24 @@
+// Reading a macro's whole input as exactly one integer literal, optionally negated.
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "host/token_stream.h"
+#include "intake/macro_error.h"
+
+namespace morvane {
+
+struct IntLiteral {
+  std::string text;    // as written, with '-' in front for a negated literal
+  std::string digits;  // the value in decimal, with '-' in front when negative
+  host::Span span;     // the literal's, or that of the '-' token before it
+};
+
+// Invisible groups are transparent; any other group is one token. Errors:
+// "unexpected end of input, expected integer literal" for an empty input,
+// "expected integer literal" at the first token when it does not start a literal, and
+// "unexpected token" at the first token after the literal.
+std::variant<IntLiteral, MacroError> read_int_literal(const host::TokenStream& input);
+
+}  // namespace morvane

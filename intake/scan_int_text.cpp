@@ -1,0 +1,137 @@
+#include "intake/scan_int_text.h"
+
+#include "big_unsigned/big_unsigned.h"
+#include "intake/xid.h"
+
+namespace morvane {
+namespace {
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// 0-15 for '0'-'9', 'a'-'f', 'A'-'F'; 16 for anything else.
+unsigned digit_value(char c) {
+  if (is_ascii_digit(c)) return static_cast<unsigned>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
+  return 16;
+}
+
+// Decodes the UTF-8 sequence at the front of `text` and drops it; nothing for malformed,
+// overlong or surrogate sequences, which no identifier holds.
+std::optional<char32_t> pop_code_point(std::string_view& text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length;
+  char32_t code_point;
+  char32_t smallest;
+  if (lead < 0x80) {
+    text.remove_prefix(1);
+    return lead;
+  } else if ((lead & 0xe0) == 0xc0) {
+    length = 2, code_point = lead & 0x1f, smallest = 0x80;
+  } else if ((lead & 0xf0) == 0xe0) {
+    length = 3, code_point = lead & 0x0f, smallest = 0x800;
+  } else if ((lead & 0xf8) == 0xf0) {
+    length = 4, code_point = lead & 0x07, smallest = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() < length) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xc0) != 0x80) return std::nullopt;
+    code_point = (code_point << 6) | (next & 0x3f);
+  }
+  if (code_point < smallest || code_point > 0x10ffff ||
+      (code_point >= 0xd800 && code_point <= 0xdfff)) {
+    return std::nullopt;
+  }
+  text.remove_prefix(length);
+  return code_point;
+}
+
+// A non-empty identifier: '_' or XID_Start first, XID_Continue after.
+bool is_identifier(std::string_view text) {
+  if (text.empty()) return false;
+  const auto first = pop_code_point(text);
+  if (!first || (*first != U'_' && !is_xid_start(*first))) return false;
+  while (!text.empty()) {
+    const auto next = pop_code_point(text);
+    if (!next || !is_xid_continue(*next)) return false;
+  }
+  return true;
+}
+
+// At an 'e' or 'E' after decimal digits: whether what follows makes the text a float
+// (an exponent with digits, or a signed one) rather than an integer whose suffix begins
+// with the 'e'.
+bool exponent_makes_float(std::string_view after_e) {
+  bool exponent_digit_seen = false;
+  for (std::size_t i = 0; i < after_e.size(); ++i) {
+    const char c = after_e[i];
+    if (c == '+' || c == '-') return true;
+    if (c == '_') continue;
+    if (is_ascii_digit(c)) {
+      exponent_digit_seen = true;
+      continue;
+    }
+    return exponent_digit_seen && is_identifier(after_e.substr(i));
+  }
+  return exponent_digit_seen;
+}
+
+std::string decimal_without_leading_zeros(std::string_view digits) {
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string_view::npos ? std::string("0") : std::string(digits.substr(first));
+}
+
+}  // namespace
+
+std::optional<ScannedInt> scan_int_text(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  std::string_view rest = negative ? text.substr(1) : text;
+
+  unsigned radix = 10;
+  if (rest.starts_with("0x")) {
+    radix = 16;
+  } else if (rest.starts_with("0o")) {
+    radix = 8;
+  } else if (rest.starts_with("0b")) {
+    radix = 2;
+  } else if (rest.empty() || !is_ascii_digit(rest[0])) {
+    return std::nullopt;
+  }
+  if (radix != 10) rest.remove_prefix(2);
+
+  std::string digits;  // the digits as written, without separators
+  std::size_t end = 0;
+  for (; end < rest.size(); ++end) {
+    const char c = rest[end];
+    if (c == '_') continue;
+    if (radix == 10) {
+      if (c == '.') return std::nullopt;
+      if (c == 'e' || c == 'E') {
+        if (exponent_makes_float(rest.substr(end + 1))) return std::nullopt;
+        break;
+      }
+    }
+    const unsigned value = digit_value(c);
+    if (value >= radix) {
+      // A decimal digit beyond the radix is a malformed literal; a letter starts a suffix.
+      if (is_ascii_digit(c)) return std::nullopt;
+      break;
+    }
+    digits += c;
+  }
+  if (digits.empty()) return std::nullopt;
+
+  const std::string_view suffix = rest.substr(end);
+  if (!suffix.empty() && !is_identifier(suffix)) return std::nullopt;
+
+  ScannedInt scanned{radix == 10 ? decimal_without_leading_zeros(digits)
+                                 : BigUnsigned::from_radix_digits(digits, radix).to_decimal(),
+                     suffix};
+  if (negative) scanned.digits.insert(scanned.digits.begin(), '-');
+  return scanned;
+}
+
+}  // namespace morvane

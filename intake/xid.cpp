@@ -1,0 +1,68 @@
+#include "intake/xid.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+
+namespace morvane {
+namespace {
+
+struct CodePointRange {
+  char32_t first;
+  char32_t last;
+};
+
+#include "intake/xid_tables.inc"
+
+// Lookups rely on strictly increasing, disjoint ranges; requiring a gap between neighbours also
+// proves the generator merged adjacent ones.
+constexpr bool is_well_formed(std::span<const CodePointRange> ranges) {
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    if (ranges[i].first > ranges[i].last || ranges[i].last > 0x10FFFF) return false;
+    if (i > 0 && ranges[i - 1].last + 1 >= ranges[i].first) return false;
+  }
+  return true;
+}
+
+static_assert(is_well_formed(kXidStartRanges), "XID_Start table is not sorted and disjoint");
+static_assert(is_well_formed(kXidContinueRanges), "XID_Continue table is not sorted and disjoint");
+
+constexpr bool contains(std::span<const CodePointRange> ranges, char32_t c) {
+  // The only range that can hold c is the last one starting at or before it.
+  auto after = std::upper_bound(ranges.begin(), ranges.end(), c,
+                                [](char32_t v, const CodePointRange& r) { return v < r.first; });
+  return after != ranges.begin() && c <= (after - 1)->last;
+}
+
+constexpr bool is_ascii_letter(char32_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+constexpr bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
+
+// The fast paths below answer ASCII without the tables, so they must agree with them.
+constexpr bool ascii_fast_path_matches_tables() {
+  for (char32_t c = 0; c < 0x80; ++c) {
+    if (is_ascii_letter(c) != contains(kXidStartRanges, c)) return false;
+    if ((is_ascii_letter(c) || is_ascii_digit(c) || c == '_') != contains(kXidContinueRanges, c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+static_assert(ascii_fast_path_matches_tables(), "ASCII fast path disagrees with the tables");
+
+}  // namespace
+
+bool is_xid_start(char32_t c) noexcept {
+  if (c < 0x80) return is_ascii_letter(c);
+  return contains(kXidStartRanges, c);
+}
+
+bool is_xid_continue(char32_t c) noexcept {
+  if (c < 0x80) return is_ascii_letter(c) || is_ascii_digit(c) || c == '_';
+  return contains(kXidContinueRanges, c);
+}
+
+}  // namespace morvane

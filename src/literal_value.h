@@ -1,0 +1,22 @@
+// The first steps both expanders share: one integer literal from the input, and its value,
+// which must not be negative.
+#pragma once
+
+#include <variant>
+
+#include "big_unsigned/big_unsigned.h"
+#include "host/token_stream.h"
+#include "intake/macro_error.h"
+#include "intake/read_int_literal.h"
+
+namespace morvane {
+
+struct LiteralValue {
+  IntLiteral literal;
+  BigUnsigned value;
+};
+
+// The intake's error, or "negative values unsupported" at the literal's span.
+std::variant<LiteralValue, MacroError> read_literal_value(const host::TokenStream& input);
+
+}  // namespace morvane

@@ -1,0 +1,90 @@
+#include "intake/scan_int_text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace morvane {
+namespace {
+
+struct ScanCase {
+  const char* text;
+  std::optional<std::string> digits;  // nothing: not an integer literal
+  const char* suffix = "";
+};
+
+const ScanCase kAccepted[] = {
+    {"5", "5"},
+    {"0", "0"},
+    {"007", "7"},
+    {"1_000", "1000"},
+    {"0x_00FF_u16", "255", "u16"},
+    {"0x__7___f_", "127"},
+    {"0b1010", "10"},
+    {"0o777", "511"},
+    {"5u8", "5", "u8"},
+    {"5i128", "5", "i128"},
+    {"5usize", "5", "usize"},
+    {"5whatever", "5", "whatever"},  // any identifier: the type names are not compared
+    {"0X1F", "0", "X1F"},            // only lowercase prefixes count
+    {"0B1", "0", "B1"},
+    {"0_x1", "0", "x1"},
+    {"0_o7", "0", "o7"},
+    {"0E", "0", "E"},
+    {"1e", "1", "e"},  // no exponent digit: the 'e' starts a suffix
+    {"1e_", "1", "e_"},
+    {"1ex", "1", "ex"},
+    {"1E_u8", "1", "E_u8"},
+    {"0o0A", "0", "A"},  // letters end octal and binary digits
+    {"0b1f", "1", "f"},
+    {"0b1e3", "1", "e3"},  // exponents exist only in decimal
+    {"0xE", "14"},
+    {"0x1e3", "483"},
+    {"0e1\u05c5", "0", "e1\u05c5"},  // the exponent's rest is no identifier
+    {"1\u00e9", "1", "\u00e9"},
+    {"-5", "-5"},
+    {"-0", "-0"},
+    {"-0x00", "-0"},
+    {"18446744073709551616", "18446744073709551616"},
+    {"0xffffffffffffffffffffffffffffffff", "340282366920938463463374607431768211455"},
+};
+
+const char* const kRejected[] = {
+    "",          "-",       "--5",         "x5",    "_5",    "u8",    "0x",    "0x_",
+    "0b",        "0o_u8",   "0xg",         "0b2",   "0b12",  "0o8",   "0o19",  "1.0",
+    "1.",        "1.0e3",   "1e3",         "1E3",   "1e_3",  "1e3u8", "1e+3",  "1e-3",
+    "1e+",       "1e_-",    "5-",          "5 u8",  "5u8.0", "5\xff", "5\xc3", "5\xed\xa0\x80",
+    "5\xc0\xaf", "5\u00b7", "5\U0001F600", "0x1.0", "0b1.0", "0o7.0",
+};
+
+TEST(ScanIntText, AcceptsIntegerLiterals) {
+  for (const ScanCase& c : kAccepted) {
+    const auto scanned = scan_int_text(c.text);
+    ASSERT_TRUE(scanned.has_value()) << c.text;
+    EXPECT_EQ(scanned->digits, *c.digits) << c.text;
+    EXPECT_EQ(scanned->suffix, c.suffix) << c.text;
+  }
+}
+
+TEST(ScanIntText, RejectsEverythingElse) {
+  for (const char* text : kRejected) {
+    EXPECT_FALSE(scan_int_text(text).has_value()) << '"' << text << '"';
+  }
+}
+
+TEST(ScanIntText, LongLiteralsKeepTheirExactValue) {
+  // 100 hex digits f: 16^100 - 1.
+  const auto hex = scan_int_text("0x" + std::string(100, 'f'));
+  ASSERT_TRUE(hex.has_value());
+  EXPECT_EQ(hex->digits,
+            "258224987808690858965591917200301187432970579282922351283065"
+            "9356540647622016841194629645353280137831435903171972747493375");
+  const std::string ten_pow_99 = "1" + std::string(99, '0');
+  const auto decimal = scan_int_text("000" + ten_pow_99 + "u8");
+  ASSERT_TRUE(decimal.has_value());
+  EXPECT_EQ(decimal->digits, ten_pow_99);
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,34 @@
+// Rust-like source text to host tokens, for tests: every token's span is a byte range of
+// the text, so a case can name the token an error points at.
+//
+//   «...»     an invisible group, as macro_rules! makes around $e:expr fragments
+//   `text`    one literal token whose printed text is `text` verbatim (e.g. `-5`, which
+//             only another macro can make)
+//   (..) [..] {..}, identifiers, punctuation (Joint when punctuation follows), numbers,
+//   "strings", 'c' and b'..' / b".." literals
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/token_stream.h"
+
+namespace morvane::testing {
+
+struct Source {
+  std::string text;
+  host::TokenStream stream;
+  // Indexed by span handle; entry 0 stands for the call site.
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+
+  // "text@offset" of a span, or "call site": exact enough to tell two equal tokens apart.
+  std::string describe(host::Span span) const;
+};
+
+// Throws std::invalid_argument for text the lexer cannot read (a test's own mistake).
+Source lex(std::string_view text);
+
+}  // namespace morvane::testing
