@@ -1,5 +1,6 @@
 #include "host/token_stream.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace morvane::host {
@@ -51,6 +52,27 @@ std::string rust_string_literal_text(std::string_view value) {
 }
 
 }  // namespace
+
+// A stream nested ten thousand groups deep would take as many frames to free by plain
+// recursion, so nested streams are moved out to a worklist and freed one level at a time.
+TokenStream::~TokenStream() {
+  const auto holds_stream = [](const TokenTree& tree) {
+    const Group* group = tree.group();
+    return group != nullptr && !group->stream_.trees_.empty();
+  };
+  if (std::none_of(trees_.begin(), trees_.end(), holds_stream)) return;
+  std::vector<std::vector<TokenTree>> pending;
+  pending.push_back(std::move(trees_));
+  while (!pending.empty()) {
+    std::vector<TokenTree> trees = std::move(pending.back());
+    pending.pop_back();
+    for (TokenTree& tree : trees) {
+      if (Group* group = std::get_if<Group>(&tree.tree_); group && !group->stream_.trees_.empty()) {
+        pending.push_back(std::move(group->stream_.trees_));
+      }
+    }
+  }
+}
 
 void TokenStream::append(TokenStream other) {
   if (trees_.empty()) {

@@ -26,15 +26,20 @@ class TokenStream {
  public:
   TokenStream() = default;
   TokenStream(std::initializer_list<TokenTree> trees);
-  explicit TokenStream(std::vector<TokenTree> trees) noexcept : trees_(std::move(trees)) {}
+  TokenStream(const TokenStream&) = default;
+  TokenStream(TokenStream&&) noexcept = default;
+  TokenStream& operator=(const TokenStream&) = default;
+  TokenStream& operator=(TokenStream&&) noexcept = default;
+  ~TokenStream();
+  explicit TokenStream(std::vector<TokenTree> trees) noexcept;
 
-  bool empty() const noexcept { return trees_.empty(); }
-  std::size_t size() const noexcept { return trees_.size(); }
-  const TokenTree& operator[](std::size_t i) const noexcept { return trees_[i]; }
-  auto begin() const noexcept { return trees_.begin(); }
-  auto end() const noexcept { return trees_.end(); }
+  bool empty() const noexcept;
+  std::size_t size() const noexcept;
+  const TokenTree& operator[](std::size_t i) const noexcept;
+  std::vector<TokenTree>::const_iterator begin() const noexcept;
+  std::vector<TokenTree>::const_iterator end() const noexcept;
 
-  void reserve(std::size_t n) { trees_.reserve(n); }
+  void reserve(std::size_t n);
   void push_back(TokenTree tree);
   void append(TokenStream other);
 
@@ -45,15 +50,9 @@ class TokenStream {
 class Group {
  public:
   // A new group carries the call-site span, as the compiler's Group::new does.
-  Group(Delimiter delimiter, TokenStream stream) noexcept
-      : delimiter_(delimiter), stream_(std::move(stream)) {}
+  Group(Delimiter delimiter, TokenStream stream) noexcept;
   // A group as the compiler lexed it.
-  Group(Delimiter delimiter, TokenStream stream, Span open, Span close, Span whole) noexcept
-      : delimiter_(delimiter),
-        stream_(std::move(stream)),
-        open_(open),
-        close_(close),
-        whole_(whole) {}
+  Group(Delimiter delimiter, TokenStream stream, Span open, Span close, Span whole) noexcept;
 
   Delimiter delimiter() const noexcept { return delimiter_; }
   const TokenStream& stream() const noexcept { return stream_; }
@@ -64,6 +63,8 @@ class Group {
   void set_span(Span span) noexcept { open_ = close_ = whole_ = span; }
 
  private:
+  friend class TokenStream;  // takes nested streams apart without recursion
+
   Delimiter delimiter_;
   TokenStream stream_;
   Span open_ = Span::call_site();
@@ -154,10 +155,34 @@ class TokenTree {
   Span span() const noexcept;
 
  private:
+  friend class TokenStream;
+
   std::variant<Group, Ident, Punct, Literal> tree_;
 };
 
+// Defined here, where TokenTree is complete: the stream's vector needs it.
 inline TokenStream::TokenStream(std::initializer_list<TokenTree> trees) : trees_(trees) {}
+inline TokenStream::TokenStream(std::vector<TokenTree> trees) noexcept : trees_(std::move(trees)) {}
+inline bool TokenStream::empty() const noexcept { return trees_.empty(); }
+inline std::size_t TokenStream::size() const noexcept { return trees_.size(); }
+inline const TokenTree& TokenStream::operator[](std::size_t i) const noexcept { return trees_[i]; }
+inline std::vector<TokenTree>::const_iterator TokenStream::begin() const noexcept {
+  return trees_.begin();
+}
+inline std::vector<TokenTree>::const_iterator TokenStream::end() const noexcept {
+  return trees_.end();
+}
+inline void TokenStream::reserve(std::size_t n) { trees_.reserve(n); }
 inline void TokenStream::push_back(TokenTree tree) { trees_.push_back(std::move(tree)); }
+
+inline Group::Group(Delimiter delimiter, TokenStream stream) noexcept
+    : delimiter_(delimiter), stream_(std::move(stream)) {}
+inline Group::Group(Delimiter delimiter, TokenStream stream, Span open, Span close,
+                    Span whole) noexcept
+    : delimiter_(delimiter),
+      stream_(std::move(stream)),
+      open_(open),
+      close_(close),
+      whole_(whole) {}
 
 }  // namespace morvane::host

@@ -44,7 +44,7 @@ morvane_token literal(const char* text, uint64_t span) {
   return t;
 }
 
-Received expand(morvane_macro macro, const std::vector<morvane_token>& input, int* status) {
+Received expand(uint8_t macro, const std::vector<morvane_token>& input, int* status) {
   Received received;
   const morvane_output output{&received, on_tokens, on_failure};
   *status = morvane_expand(macro, input.data(), input.size(), &output);
@@ -93,7 +93,7 @@ TEST(Bridge, FailuresCrossAsTextAndTheNextCallWorks) {
   EXPECT_EQ(unbalanced.calls, 1);
   EXPECT_EQ(unbalanced.failure, "malformed token stream from the compiler");
 
-  const Received unknown = expand(static_cast<morvane_macro>(7), {}, &status);
+  const Received unknown = expand(7, {}, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(unknown.failure, "unknown macro");
 

@@ -126,15 +126,18 @@ TEST(ReadIntLiteral, ReportsTheFirstErrorAtItsToken) {
 }
 
 TEST(ReadIntLiteral, ReadsThroughDeepInvisibleNesting) {
-  constexpr int kDepth = 10000;
-  std::string text;
-  for (int i = 0; i < kDepth; ++i) text += "\u00ab";
-  text += "- 7";
-  for (int i = 0; i < kDepth; ++i) text += "\u00bb";
-  const auto source = lex(text);
-  const auto read = read_int_literal(source.stream);
+  // Built by hand: a hundred thousand levels, deeper than any recursion could go.
+  host::TokenStream stream{host::Punct(U'-', host::Spacing::Alone, host::Span::from_handle(1)),
+                           host::Literal("7", host::Span::from_handle(2))};
+  for (int depth = 0; depth < 100000; ++depth) {
+    host::TokenStream outer;
+    outer.push_back(host::Group(host::Delimiter::None, std::move(stream)));
+    stream = std::move(outer);
+  }
+  const auto read = read_int_literal(stream);
   ASSERT_TRUE(std::holds_alternative<IntLiteral>(read));
   EXPECT_EQ(std::get<IntLiteral>(read).digits, "-7");
+  EXPECT_EQ(std::get<IntLiteral>(read).span, host::Span::from_handle(1));
 }
 
 }  // namespace

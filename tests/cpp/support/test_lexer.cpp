@@ -141,7 +141,7 @@ class Lexer {
     const bool prefixed = at("0x") || at("0o") || at("0b");
     while (pos_ < text_.size()) {
       const char c = text_[pos_];
-      const char prev = text_[pos_ - 1];
+      const char prev = pos_ > begin ? text_[pos_ - 1] : '\0';
       const bool next_is_digit =
           pos_ + 1 < text_.size() && text_[pos_ + 1] >= '0' && text_[pos_ + 1] <= '9';
       if (at_ident_byte() || (c == '.' && next_is_digit) ||
