@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "intake/scan_int_text.h"
-
 namespace morvane {
 namespace {
 
@@ -62,7 +60,7 @@ std::optional<IntLiteral> read_literal(Cursor& cursor) {
     auto scanned = scan_int_text(literal->to_string());
     if (!scanned) return std::nullopt;
     cursor.advance();
-    return IntLiteral{literal->to_string(), std::move(scanned->digits), literal->span()};
+    return IntLiteral{literal->to_string(), literal->span(), std::move(*scanned)};
   }
 
   const host::Punct* minus = token->punct();
@@ -78,7 +76,7 @@ std::optional<IntLiteral> read_literal(Cursor& cursor) {
   if (!negated) return std::nullopt;
   negated->set_span(minus->span());
   cursor.advance();
-  return IntLiteral{negated->to_string(), std::move(scanned->digits), negated->span()};
+  return IntLiteral{negated->to_string(), negated->span(), std::move(*scanned)};
 }
 
 }  // namespace

@@ -6,13 +6,17 @@
 
 #include "host/token_stream.h"
 #include "intake/macro_error.h"
+#include "intake/scan_int_text.h"
 
 namespace morvane {
 
 struct IntLiteral {
-  std::string text;    // as written, with '-' in front for a negated literal
-  std::string digits;  // the value in decimal, with '-' in front when negative
-  host::Span span;     // the literal's, or that of the '-' token before it
+  std::string text;  // as written, with '-' in front for a negated literal
+  host::Span span;   // the literal's, or that of the '-' token before it
+  ScannedInt value;  // what the text says, kept in its own radix
+
+  // The value in decimal, with '-' in front when negative.
+  std::string digits() const { return value.decimal_digits(); }
 };
 
 // Invisible groups are transparent; any other group is one token. Errors:

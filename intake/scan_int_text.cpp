@@ -1,6 +1,5 @@
 #include "intake/scan_int_text.h"
 
-#include "big_unsigned/big_unsigned.h"
 #include "intake/xid.h"
 
 namespace morvane {
@@ -79,12 +78,25 @@ bool exponent_makes_float(std::string_view after_e) {
   return exponent_digit_seen;
 }
 
-std::string decimal_without_leading_zeros(std::string_view digits) {
-  const std::size_t first = digits.find_first_not_of('0');
-  return first == std::string_view::npos ? std::string("0") : std::string(digits.substr(first));
+}  // namespace
+
+std::string ScannedInt::decimal_digits() const {
+  std::string decimal;
+  if (radix == 10) {
+    const std::size_t first = radix_digits.find_first_not_of('0');
+    decimal = first == std::string::npos ? "0" : radix_digits.substr(first);
+  } else {
+    decimal = BigUnsigned::from_radix_digits(radix_digits, radix).to_decimal();
+  }
+  if (negative) decimal.insert(decimal.begin(), '-');
+  return decimal;
 }
 
-}  // namespace
+std::optional<BigUnsigned> ScannedInt::unsigned_value() const {
+  if (negative) return std::nullopt;
+  if (radix == 10) return BigUnsigned::parse_decimal(radix_digits);
+  return BigUnsigned::from_radix_digits(radix_digits, radix);
+}
 
 std::optional<ScannedInt> scan_int_text(std::string_view text) {
   const bool negative = text.starts_with('-');
@@ -102,7 +114,8 @@ std::optional<ScannedInt> scan_int_text(std::string_view text) {
   }
   if (radix != 10) rest.remove_prefix(2);
 
-  std::string digits;  // the digits as written, without separators
+  std::string digits;
+  digits.reserve(rest.size());
   std::size_t end = 0;
   for (; end < rest.size(); ++end) {
     const char c = rest[end];
@@ -127,11 +140,7 @@ std::optional<ScannedInt> scan_int_text(std::string_view text) {
   const std::string_view suffix = rest.substr(end);
   if (!suffix.empty() && !is_identifier(suffix)) return std::nullopt;
 
-  ScannedInt scanned{radix == 10 ? decimal_without_leading_zeros(digits)
-                                 : BigUnsigned::from_radix_digits(digits, radix).to_decimal(),
-                     suffix};
-  if (negative) scanned.digits.insert(scanned.digits.begin(), '-');
-  return scanned;
+  return ScannedInt{negative, radix, std::move(digits), suffix};
 }
 
 }  // namespace morvane

@@ -5,14 +5,27 @@
 #include <string>
 #include <string_view>
 
+#include "big_unsigned/big_unsigned.h"
+
 namespace morvane {
 
+// The value stays in the radix it was written in: a million hex digits would cost far more
+// to turn into decimal text than to read as bits.
 struct ScannedInt {
-  // The value in decimal, most significant digit first, without leading zeros ("0" for
-  // zero), with '-' in front for a text that begins with '-'.
-  std::string digits;
+  bool negative = false;  // the text began with '-'
+  unsigned radix = 10;    // 2, 8, 10 or 16
+  // The digits as written, without prefix, separators or suffix.
+  std::string radix_digits;
   // Empty, or the identifier that follows the digits (a view into the scanned text).
   std::string_view suffix;
+
+  // The value in decimal, most significant digit first, without leading zeros ("0" for
+  // zero), with '-' in front when negative.
+  std::string decimal_digits() const;
+
+  // What BigUnsigned::parse_decimal makes of decimal_digits(): nothing when negative, else
+  // the value. Other radices are read as bits, never through decimal text.
+  std::optional<BigUnsigned> unsigned_value() const;
 };
 
 // Nothing when `text` is not an integer literal, optionally preceded by '-': a float such

@@ -6,8 +6,7 @@ std::variant<LiteralValue, MacroError> read_literal_value(const host::TokenStrea
   auto read = read_int_literal(input);
   if (auto* error = std::get_if<MacroError>(&read)) return std::move(*error);
   IntLiteral& literal = std::get<IntLiteral>(read);
-  // The digits of a negative literal begin with '-', and only those fail to parse.
-  auto value = BigUnsigned::parse_decimal(literal.digits);
+  auto value = literal.value.unsigned_value();
   if (!value) return MacroError::at(literal.span, "negative values unsupported");
   return LiteralValue{std::move(literal), std::move(*value)};
 }

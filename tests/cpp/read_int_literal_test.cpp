@@ -48,7 +48,7 @@ TEST(ReadIntLiteral, ReadsOneLiteral) {
     const auto* literal = std::get_if<IntLiteral>(&read);
     ASSERT_NE(literal, nullptr) << c.input << ": " << std::get<MacroError>(read).message;
     EXPECT_EQ(literal->text, c.text) << c.input;
-    EXPECT_EQ(literal->digits, c.digits) << c.input;
+    EXPECT_EQ(literal->digits(), c.digits) << c.input;
     EXPECT_EQ(source.describe(literal->span), c.span) << c.input;
   }
 }
@@ -57,7 +57,7 @@ TEST(ReadIntLiteral, ExactValueOfAHundredHexDigits) {
   const auto source = lex("0x" + std::string(99, '0') + "1");
   const auto read = read_int_literal(source.stream);
   ASSERT_TRUE(std::holds_alternative<IntLiteral>(read));
-  EXPECT_EQ(std::get<IntLiteral>(read).digits, "1");
+  EXPECT_EQ(std::get<IntLiteral>(read).digits(), "1");
 }
 
 struct ErrorCase {
@@ -136,7 +136,7 @@ TEST(ReadIntLiteral, ReadsThroughDeepInvisibleNesting) {
   }
   const auto read = read_int_literal(stream);
   ASSERT_TRUE(std::holds_alternative<IntLiteral>(read));
-  EXPECT_EQ(std::get<IntLiteral>(read).digits, "-7");
+  EXPECT_EQ(std::get<IntLiteral>(read).digits(), "-7");
   EXPECT_EQ(std::get<IntLiteral>(read).span, host::Span::from_handle(1));
 }
 

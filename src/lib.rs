@@ -1,0 +1,85 @@
+//! Integer literals of any size as big-endian byte arrays, at compile time.
+//!
+//! [`bytes!`] and [`bytesmin!`] take one integer literal — decimal, hexadecimal (`0x`), octal
+//! (`0o`) or binary (`0b`), with `_` separators and a type suffix if you like — and expand to
+//! an array of `u8`, most significant byte first. The literal may be far wider than any
+//! integer type. Anything else is an ordinary compile error pointing at the offending token.
+//!
+//! ```
+//! const KEY: [u8; 4] = morvane::bytes!(0xdead_beef);
+//! assert_eq!(KEY, [0xde, 0xad, 0xbe, 0xef]);
+//!
+//! // 2^64, one past u64::MAX.
+//! assert_eq!(morvane::bytes!(18446744073709551616), [1, 0, 0, 0, 0, 0, 0, 0, 0]);
+//!
+//! // Leading zero digits are kept by `bytes!` and dropped by `bytesmin!`.
+//! assert_eq!(morvane::bytes!(0x0001), [0, 1]);
+//! assert_eq!(morvane::bytesmin!(0x0001), [1]);
+//! ```
+
+#[path = "../host/bridge.rs"]
+mod bridge;
+
+use proc_macro::TokenStream;
+
+/// Turns an integer literal of any size into an array of bytes, most significant first.
+///
+/// In hexadecimal and binary form the number of bytes follows from the number of digits
+/// written, so leading zero digits come out as leading zero bytes: `0x0001` gives the bytes
+/// 0, 1. Decimal and octal form refuse leading zeros (`0` itself included) and give the
+/// fewest bytes that hold the value. Separators and a type suffix are ignored; the suffix
+/// does not limit the value.
+///
+/// ```
+/// use morvane::bytes;
+///
+/// assert_eq!(bytes!(1), [1]);
+/// assert_eq!(bytes!(9), [9]);
+/// assert_eq!(bytes!(0x0001), [0, 1]);
+/// assert_eq!(bytes!(0b1_0000_0000), [1, 0]);
+///
+/// let wide = bytes!(0x8000000000000000000000000000000000000000000000000000000000000001);
+/// assert_eq!(wide.len(), 32);
+/// assert_eq!((wide[0], wide[31]), (0x80, 0x01));
+///
+/// let padded = bytes!(0x0000000012345678901234567890123456789012345678901234567890123456);
+/// assert_eq!(padded.len(), 32);
+/// assert_eq!(padded[..5], [0, 0, 0, 0, 0x12]);
+/// ```
+///
+/// Leading zeros in decimal form are an error; [`bytesmin!`] accepts them.
+///
+/// ```compile_fail
+/// let _ = morvane::bytes!(007);
+/// ```
+#[proc_macro]
+pub fn bytes(input: TokenStream) -> TokenStream {
+    bridge::expand(bridge::Macro::Bytes, input)
+}
+
+/// Turns an integer literal of any size into the fewest bytes that hold its value, most
+/// significant first.
+///
+/// Leading zeros are dropped in every form, and zero is the single byte 0. To keep the
+/// leading zero digits of a hexadecimal or binary literal as zero bytes, use [`bytes!`].
+///
+/// ```
+/// use morvane::bytesmin;
+///
+/// assert_eq!(bytesmin!(1), [1]);
+/// assert_eq!(bytesmin!(9), [9]);
+/// assert_eq!(bytesmin!(0x0001), [1]);
+/// assert_eq!(bytesmin!(0), [0]);
+///
+/// let wide = bytesmin!(0x8000000000000000000000000000000000000000000000000000000000000001);
+/// assert_eq!(wide.len(), 32);
+/// assert_eq!((wide[0], wide[31]), (0x80, 0x01));
+///
+/// let trimmed = bytesmin!(0x0000000012345678901234567890123456789012345678901234567890123456);
+/// assert_eq!(trimmed.len(), 28);
+/// assert_eq!(trimmed[0], 0x12);
+/// ```
+#[proc_macro]
+pub fn bytesmin(input: TokenStream) -> TokenStream {
+    bridge::expand(bridge::Macro::BytesMin, input)
+}
