@@ -1,0 +1,266 @@
+//! The Rust side of the crossing into the C++ core: the mirror of host/bridge.h.
+//!
+//! The input crosses flat, spans as indices into a table kept here (0 is the call site). The
+//! output is copied out of the core's callback and rebuilt with the compiler's constructors
+//! once the core has returned, so no proc_macro call and no panic happens inside a callback.
+
+use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use std::os::raw::{c_char, c_int, c_void};
+use std::{ptr, slice};
+
+#[derive(Clone, Copy)]
+#[repr(u8)]
+pub enum Macro {
+    Bytes = 0,
+    BytesMin = 1,
+}
+
+const GROUP_OPEN: u8 = 0;
+const GROUP_CLOSE: u8 = 1;
+const IDENT: u8 = 2;
+const PUNCT: u8 = 3;
+const LITERAL: u8 = 4;
+
+const JOINT: u8 = 0;
+const ALONE: u8 = 1;
+
+const U8_SUFFIXED: u8 = 1;
+const STRING: u8 = 2;
+
+#[repr(C)]
+#[derive(Clone, Copy)]
+struct RawToken {
+    kind: u8,
+    delimiter: u8,
+    spacing: u8,
+    origin: u8,
+    value: u32,
+    text: *const c_char,
+    text_len: usize,
+    span: u64,
+    span_open: u64,
+    span_close: u64,
+}
+
+#[repr(C)]
+struct RawOutput {
+    context: *mut c_void,
+    tokens: extern "C" fn(*mut c_void, *const RawToken, usize),
+    failure: extern "C" fn(*mut c_void, *const c_char, usize),
+}
+
+extern "C" {
+    fn morvane_expand(
+        macro_id: u8,
+        input: *const RawToken,
+        input_len: usize,
+        output: *const RawOutput,
+    ) -> c_int;
+}
+
+/// An output token copied out of the core: `raw.text` is not used, `text` owns the text.
+struct Token {
+    raw: RawToken,
+    text: String,
+}
+
+enum Outcome {
+    Pending,
+    Tokens(Vec<Token>),
+    Failure(String),
+}
+
+pub fn expand(which: Macro, input: TokenStream) -> TokenStream {
+    let mut spans = vec![Span::call_site()];
+    // Owns the texts the input tokens point into; moving a String keeps its buffer in place.
+    let mut texts = Vec::new();
+    let mut tokens = Vec::new();
+    let mut handle = |span: Span| {
+        spans.push(span);
+        (spans.len() - 1) as u64
+    };
+    let mut open = vec![input.into_iter()];
+    while let Some(level) = open.last_mut() {
+        let tree = match level.next() {
+            Some(tree) => tree,
+            None => {
+                open.pop();
+                if !open.is_empty() {
+                    tokens.push(token(GROUP_CLOSE, 0));
+                }
+                continue;
+            }
+        };
+        match tree {
+            TokenTree::Group(group) => {
+                let mut t = token(GROUP_OPEN, handle(group.span()));
+                t.span_open = handle(group.span_open());
+                t.span_close = handle(group.span_close());
+                t.delimiter = match group.delimiter() {
+                    Delimiter::Parenthesis => 0,
+                    Delimiter::Brace => 1,
+                    Delimiter::Bracket => 2,
+                    Delimiter::None => 3,
+                };
+                tokens.push(t);
+                // Only invisible groups cross with their content: nothing looks inside others.
+                if group.delimiter() == Delimiter::None {
+                    open.push(group.stream().into_iter());
+                } else {
+                    tokens.push(token(GROUP_CLOSE, 0));
+                }
+            }
+            TokenTree::Punct(punct) => {
+                let mut t = token(PUNCT, handle(punct.span()));
+                t.value = punct.as_char() as u32;
+                t.spacing = if punct.spacing() == Spacing::Joint {
+                    JOINT
+                } else {
+                    ALONE
+                };
+                tokens.push(t);
+            }
+            TokenTree::Ident(ident) => {
+                let t = token(IDENT, handle(ident.span()));
+                tokens.push(with_text(t, ident.to_string(), &mut texts));
+            }
+            TokenTree::Literal(literal) => {
+                let t = token(LITERAL, handle(literal.span()));
+                tokens.push(with_text(t, literal.to_string(), &mut texts));
+            }
+        }
+    }
+
+    let mut outcome = Outcome::Pending;
+    let output = RawOutput {
+        context: &mut outcome as *mut Outcome as *mut c_void,
+        tokens: on_tokens,
+        failure: on_failure,
+    };
+    // SAFETY: the tokens and the texts they point to outlive the call, and `outcome` is
+    // only touched through the callbacks until it returns.
+    unsafe { morvane_expand(which as u8, tokens.as_ptr(), tokens.len(), &output) };
+    drop(texts);
+    match outcome {
+        Outcome::Tokens(tokens) => rebuild(&tokens, &spans),
+        Outcome::Failure(text) => panic!("{}", text),
+        Outcome::Pending => panic!("the core returned without a result"),
+    }
+}
+
+fn token(kind: u8, span: u64) -> RawToken {
+    RawToken {
+        kind,
+        delimiter: 0,
+        spacing: 0,
+        origin: 0,
+        value: 0,
+        text: ptr::null(),
+        text_len: 0,
+        span,
+        span_open: span,
+        span_close: span,
+    }
+}
+
+fn with_text(mut t: RawToken, text: String, texts: &mut Vec<String>) -> RawToken {
+    t.text = text.as_ptr() as *const c_char;
+    t.text_len = text.len();
+    texts.push(text);
+    t
+}
+
+/// # Safety
+/// `text` must point to `len` readable bytes unless `len` is 0.
+unsafe fn copy_text(text: *const c_char, len: usize) -> String {
+    if len == 0 {
+        return String::new();
+    }
+    String::from_utf8_lossy(slice::from_raw_parts(text as *const u8, len)).into_owned()
+}
+
+extern "C" fn on_tokens(context: *mut c_void, tokens: *const RawToken, count: usize) {
+    // SAFETY: the core passes the context given to it and `count` valid tokens whose texts
+    // are valid for the duration of this call.
+    unsafe {
+        let tokens = if count == 0 {
+            &[][..]
+        } else {
+            slice::from_raw_parts(tokens, count)
+        };
+        let copied = tokens
+            .iter()
+            .map(|raw| Token {
+                raw: *raw,
+                text: copy_text(raw.text, raw.text_len),
+            })
+            .collect();
+        *(context as *mut Outcome) = Outcome::Tokens(copied);
+    }
+}
+
+extern "C" fn on_failure(context: *mut c_void, text: *const c_char, len: usize) {
+    // SAFETY: as in on_tokens.
+    unsafe { *(context as *mut Outcome) = Outcome::Failure(copy_text(text, len)) }
+}
+
+fn rebuild(tokens: &[Token], spans: &[Span]) -> TokenStream {
+    let span = |handle: u64| spans[handle as usize];
+    // Each open group: its delimiter, its span handle and the trees read so far.
+    let mut open: Vec<(Delimiter, u64, Vec<TokenTree>)> = Vec::new();
+    let mut top = Vec::new();
+    for Token { raw, text } in tokens {
+        let tree: TokenTree = match raw.kind {
+            GROUP_OPEN => {
+                let delimiter = match raw.delimiter {
+                    0 => Delimiter::Parenthesis,
+                    1 => Delimiter::Brace,
+                    2 => Delimiter::Bracket,
+                    _ => Delimiter::None,
+                };
+                open.push((delimiter, raw.span, Vec::new()));
+                continue;
+            }
+            GROUP_CLOSE => {
+                let (delimiter, handle, trees) = open.pop().expect("unbalanced output group");
+                let mut group = Group::new(delimiter, trees.into_iter().collect());
+                // New tokens already carry the call site: skip the bridge call for it.
+                if handle != 0 {
+                    group.set_span(span(handle));
+                }
+                group.into()
+            }
+            PUNCT => {
+                let ch = char::from_u32(raw.value).expect("punctuation character");
+                let spacing = if raw.spacing == JOINT {
+                    Spacing::Joint
+                } else {
+                    Spacing::Alone
+                };
+                let mut punct = Punct::new(ch, spacing);
+                if raw.span != 0 {
+                    punct.set_span(span(raw.span));
+                }
+                punct.into()
+            }
+            IDENT => Ident::new(text, span(raw.span)).into(),
+            LITERAL => {
+                let mut literal = match raw.origin {
+                    U8_SUFFIXED => Literal::u8_suffixed(raw.value as u8),
+                    STRING => Literal::string(text),
+                    _ => text.parse().expect("literal text"),
+                };
+                if raw.span != 0 {
+                    literal.set_span(span(raw.span));
+                }
+                literal.into()
+            }
+            kind => panic!("unknown output token kind {}", kind),
+        };
+        match open.last_mut() {
+            Some((_, _, trees)) => trees.push(tree),
+            None => top.push(tree),
+        }
+    }
+    top.into_iter().collect()
+}
