@@ -71,6 +71,12 @@ enum Outcome {
 }
 
 pub fn expand(which: Macro, input: TokenStream) -> TokenStream {
+    expand_id(which as u8, input)
+}
+
+/// Expands with the core's macro number `macro_id`; a number the core does not know is a
+/// failure, which is how the tests reach the panic path.
+pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
     let mut spans = vec![Span::call_site()];
     // Owns the texts the input tokens point into; moving a String keeps its buffer in place.
     let mut texts = Vec::new();
@@ -139,7 +145,7 @@ pub fn expand(which: Macro, input: TokenStream) -> TokenStream {
     };
     // SAFETY: the tokens and the texts they point to outlive the call, and `outcome` is
     // only touched through the callbacks until it returns.
-    unsafe { morvane_expand(which as u8, tokens.as_ptr(), tokens.len(), &output) };
+    unsafe { morvane_expand(macro_id, tokens.as_ptr(), tokens.len(), &output) };
     drop(texts);
     match outcome {
         Outcome::Tokens(tokens) => rebuild(&tokens, &spans),

@@ -33,13 +33,15 @@ fn fixtures_fail_with_exactly_their_errors() {
     fs::create_dir_all(&work).unwrap();
     let morvane = work.join(format!("{}morvane{}", DLL_PREFIX, DLL_SUFFIX));
     let invisible = work.join(format!("{}invisible{}", DLL_PREFIX, DLL_SUFFIX));
+    let failing = work.join(format!("{}failing{}", DLL_PREFIX, DLL_SUFFIX));
+    let link_core = |rustc: &mut Command| {
+        rustc.arg("-L").arg(format!("native={}", env!("OUT_DIR")));
+        rustc.args(["-l", "static=morvane_core", "-l", "dylib=stdc++"]);
+    };
     thread::scope(|scope| {
-        scope.spawn(|| {
-            build_proc_macro("morvane", "src/lib.rs", &morvane, |rustc| {
-                rustc.arg("-L").arg(format!("native={}", env!("OUT_DIR")));
-                rustc.args(["-l", "static=morvane_core", "-l", "dylib=stdc++"]);
-            })
-        });
+        scope.spawn(|| build_proc_macro("morvane", "src/lib.rs", &morvane, link_core));
+        scope
+            .spawn(|| build_proc_macro("failing", "tests/support/failing.rs", &failing, link_core));
         scope.spawn(|| {
             build_proc_macro(
                 "invisible",
@@ -57,11 +59,13 @@ fn fixtures_fail_with_exactly_their_errors() {
         .collect();
     fixtures.sort();
     assert!(!fixtures.is_empty(), "no fixtures found");
-    let (work, morvane, invisible) = (&work, &morvane, &invisible);
+    let (work, morvane, invisible, failing) = (&work, &morvane, &invisible, &failing);
     let failures: Vec<String> = thread::scope(|scope| {
         let checks: Vec<_> = fixtures
             .iter()
-            .map(|fixture| scope.spawn(move || check_fixture(fixture, work, morvane, invisible)))
+            .map(|fixture| {
+                scope.spawn(move || check_fixture(fixture, work, &[morvane, invisible, failing]))
+            })
             .collect();
         checks
             .into_iter()
@@ -113,7 +117,8 @@ impl fmt::Display for Expected {
 }
 
 /// Returns a description of the mismatch, if any.
-fn check_fixture(fixture: &Path, work: &Path, morvane: &Path, invisible: &Path) -> Option<String> {
+/// `proc_macros` are the built libraries that fixtures may use, each by its file's crate name.
+fn check_fixture(fixture: &Path, work: &Path, proc_macros: &[&PathBuf]) -> Option<String> {
     let source = fs::read_to_string(fixture).unwrap();
     let name = fixture.file_stem().unwrap().to_str().unwrap();
     let mut expected: Vec<Expected> = source
@@ -123,7 +128,15 @@ fn check_fixture(fixture: &Path, work: &Path, morvane: &Path, invisible: &Path) 
         .collect();
     expected.sort();
 
-    let output = Command::new(RUSTC)
+    let mut rustc = Command::new(RUSTC);
+    for library in proc_macros {
+        let stem = library.file_stem().unwrap().to_str().unwrap();
+        let crate_name = stem.strip_prefix(DLL_PREFIX).unwrap_or(stem);
+        rustc
+            .arg("--extern")
+            .arg(format!("{}={}", crate_name, library.display()));
+    }
+    let output = rustc
         .current_dir(ROOT)
         .args([
             "--error-format=json",
@@ -135,10 +148,6 @@ fn check_fixture(fixture: &Path, work: &Path, morvane: &Path, invisible: &Path) 
         ])
         .args(["--crate-name", name, "--out-dir"])
         .arg(work.join(name))
-        .arg("--extern")
-        .arg(format!("morvane={}", morvane.display()))
-        .arg("--extern")
-        .arg(format!("invisible={}", invisible.display()))
         .arg("-L")
         .arg(format!("dependency={}", work.display()))
         .arg(fixture.strip_prefix(ROOT).unwrap())
@@ -175,13 +184,26 @@ fn check_fixture(fixture: &Path, work: &Path, morvane: &Path, invisible: &Path) 
                 .and_then(Json::as_u64)
                 .unwrap_or(0)
         };
+        // A failed expansion's own text comes as a help note: keep it beside the message.
+        let mut message = message.to_string();
+        for child in diagnostic.get("children").map_or(&[][..], Json::as_array) {
+            let text = child
+                .get("message")
+                .and_then(Json::as_str)
+                .unwrap_or_default();
+            if child.get("level").and_then(Json::as_str) == Some("help")
+                && text.starts_with("message: ")
+            {
+                message = format!("{} ({})", message, text);
+            }
+        }
         actual.push(Expected {
             line: number("line_start"),
             first: number("column_start"),
             last_line: number("line_end"),
             // rustc's end column is exclusive.
             last: number("column_end").saturating_sub(1),
-            message: message.to_string(),
+            message,
         });
     }
     actual.sort();
