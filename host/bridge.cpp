@@ -87,6 +87,7 @@ void flatten_into(const TokenStream& stream, std::vector<morvane_token>& out) {
     std::size_t next;
   };
   std::vector<Frame> frames{{&stream, 0}};
+  out.reserve(out.size() + stream.size());
   while (!frames.empty()) {
     Frame& frame = frames.back();
     if (frame.next == frame.stream->size()) {
@@ -101,6 +102,7 @@ void flatten_into(const TokenStream& stream, std::vector<morvane_token>& out) {
       token.span_open = group->span_open().handle();
       token.span_close = group->span_close().handle();
       out.push_back(token);
+      out.reserve(out.size() + group->stream().size() + 1);
       frames.push_back({&group->stream(), 0});
     } else if (const Ident* ident = tree.ident()) {
       morvane_token token = flat_token(MORVANE_TOKEN_IDENT, ident->span());
@@ -115,22 +117,20 @@ void flatten_into(const TokenStream& stream, std::vector<morvane_token>& out) {
       out.push_back(token);
     } else if (const Literal* literal = tree.literal()) {
       morvane_token token = flat_token(MORVANE_TOKEN_LITERAL, literal->span());
-      const std::string* text = &literal->to_string();
       switch (literal->origin()) {
         case Literal::Origin::Lexed:
           token.origin = MORVANE_LITERAL_LEXED;
           break;
         case Literal::Origin::U8Suffixed:
           token.origin = MORVANE_LITERAL_U8_SUFFIXED;
-          token.value = literal->u8_value();
           break;
         case Literal::Origin::String:
           token.origin = MORVANE_LITERAL_STRING;
-          text = &literal->string_value();
           break;
       }
-      token.text = text->data();
-      token.text_len = text->size();
+      token.value = literal->u8_value();
+      token.text = literal->source_text().data();
+      token.text_len = literal->source_text().size();
       out.push_back(token);
     }
   }

@@ -83,20 +83,27 @@ void TokenStream::append(TokenStream other) {
                 std::make_move_iterator(other.trees_.end()));
 }
 
-Literal Literal::u8_suffixed(std::uint8_t value) {
-  char digits[3];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  std::string text(digits, end);
-  text += "u8";
-  Literal literal(Origin::U8Suffixed, std::move(text));
-  literal.u8_value_ = value;
-  return literal;
+Literal Literal::u8_suffixed(std::uint8_t value) noexcept {
+  return Literal(Origin::U8Suffixed, std::string(), value);
 }
 
 Literal Literal::string(std::string_view value) {
-  Literal literal(Origin::String, rust_string_literal_text(value));
-  literal.string_value_ = value;
-  return literal;
+  return Literal(Origin::String, std::string(value), 0);
+}
+
+std::string Literal::to_string() const {
+  switch (origin_) {
+    case Origin::U8Suffixed: {
+      char digits[3];
+      const auto end = std::to_chars(digits, digits + sizeof digits, u8_value_).ptr;
+      return std::string(digits, end) + "u8";
+    }
+    case Origin::String:
+      return rust_string_literal_text(text_);
+    case Origin::Lexed:
+      break;
+  }
+  return text_;
 }
 
 std::optional<Literal> Literal::parse(std::string_view text) {
@@ -104,7 +111,7 @@ std::optional<Literal> Literal::parse(std::string_view text) {
   if (unsigned_text.empty() || unsigned_text[0] < '0' || unsigned_text[0] > '9') {
     return std::nullopt;
   }
-  return Literal(Origin::Lexed, std::string(text));
+  return Literal(std::string(text), Span::call_site());
 }
 
 Span TokenTree::span() const noexcept {

@@ -112,31 +112,35 @@ class Literal {
       : text_(std::move(text)), span_(span), origin_(Origin::Lexed) {}
 
   // The decimal digits of `value` followed by "u8".
-  static Literal u8_suffixed(std::uint8_t value);
+  static Literal u8_suffixed(std::uint8_t value) noexcept;
   // A string literal whose value is `value`, escaped the way Rust prints one.
   static Literal string(std::string_view value);
   // An integer literal from its text, optionally preceded by '-'; nothing for a text
   // that does not start that way. The result carries the call-site span.
   static std::optional<Literal> parse(std::string_view text);
 
-  const std::string& to_string() const noexcept { return text_; }
+  // The printed form: as lexed, or as the compiler prints what the constructor made.
+  std::string to_string() const;
   Span span() const noexcept { return span_; }
   void set_span(Span span) noexcept { span_ = span; }
 
   Origin origin() const noexcept { return origin_; }
-  // The byte of a u8_suffixed literal, the value of a string literal.
+  // The byte of a u8_suffixed literal.
   std::uint8_t u8_value() const noexcept { return u8_value_; }
-  const std::string& string_value() const noexcept { return string_value_; }
+  // What the literal was made from: the printed text of a lexed one, the value of a
+  // string literal, nothing for a u8_suffixed one (its byte says it all). Arrays of a
+  // million bytes are made of these, so they hold no text they do not need.
+  const std::string& source_text() const noexcept { return text_; }
+  const std::string& string_value() const noexcept { return text_; }
 
  private:
-  Literal(Origin origin, std::string text) noexcept
-      : text_(std::move(text)), span_(Span::call_site()), origin_(origin) {}
+  Literal(Origin origin, std::string text, std::uint8_t u8_value) noexcept
+      : text_(std::move(text)), span_(Span::call_site()), origin_(origin), u8_value_(u8_value) {}
 
   std::string text_;
   Span span_;
   Origin origin_;
   std::uint8_t u8_value_ = 0;
-  std::string string_value_;
 };
 
 class TokenTree {

@@ -57,10 +57,11 @@ std::optional<IntLiteral> read_literal(Cursor& cursor) {
   if (token == nullptr) return std::nullopt;
 
   if (const host::Literal* literal = token->literal()) {
-    auto scanned = scan_int_text(literal->to_string());
+    std::string text = literal->to_string();
+    auto scanned = scan_int_text(text);
     if (!scanned) return std::nullopt;
     cursor.advance();
-    return IntLiteral{literal->to_string(), literal->span(), std::move(*scanned)};
+    return IntLiteral{std::move(text), literal->span(), std::move(*scanned)};
   }
 
   const host::Punct* minus = token->punct();

@@ -140,7 +140,7 @@ std::optional<ScannedInt> scan_int_text(std::string_view text) {
   const std::string_view suffix = rest.substr(end);
   if (!suffix.empty() && !is_identifier(suffix)) return std::nullopt;
 
-  return ScannedInt{negative, radix, std::move(digits), suffix};
+  return ScannedInt{negative, radix, std::move(digits), std::string(suffix)};
 }
 
 }  // namespace morvane

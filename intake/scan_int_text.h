@@ -16,8 +16,8 @@ struct ScannedInt {
   unsigned radix = 10;    // 2, 8, 10 or 16
   // The digits as written, without prefix, separators or suffix.
   std::string radix_digits;
-  // Empty, or the identifier that follows the digits (a view into the scanned text).
-  std::string_view suffix;
+  // Empty, or the identifier that follows the digits.
+  std::string suffix;
 
   // The value in decimal, most significant digit first, without leading zeros ("0" for
   // zero), with '-' in front when negative.
