@@ -5,7 +5,10 @@
 //! once the core has returned, so no proc_macro call and no panic happens inside a callback.
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use std::any::Any;
+use std::borrow::Cow;
 use std::os::raw::{c_char, c_int, c_void};
+use std::panic::{self, AssertUnwindSafe};
 use std::{ptr, slice};
 
 #[derive(Clone, Copy)]
@@ -58,16 +61,19 @@ extern "C" {
     ) -> c_int;
 }
 
-/// An output token copied out of the core: `raw.text` is not used, `text` owns the text.
-struct Token {
-    raw: RawToken,
-    text: String,
-}
-
+/// What the callbacks leave for `expand_id` once the core has returned.
 enum Outcome {
     Pending,
-    Tokens(Vec<Token>),
+    Tokens(TokenStream),
+    /// A panic while rebuilding, carried across the C++ frames and resumed after them.
+    Panicked(Box<dyn Any + Send>),
     Failure(String),
+}
+
+/// The callbacks' view of one expansion.
+struct Context<'a> {
+    spans: &'a [Span],
+    outcome: Outcome,
 }
 
 pub fn expand(which: Macro, input: TokenStream) -> TokenStream {
@@ -137,18 +143,22 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
         }
     }
 
-    let mut outcome = Outcome::Pending;
+    let mut context = Context {
+        spans: &spans,
+        outcome: Outcome::Pending,
+    };
     let output = RawOutput {
-        context: &mut outcome as *mut Outcome as *mut c_void,
+        context: &mut context as *mut Context as *mut c_void,
         tokens: on_tokens,
         failure: on_failure,
     };
-    // SAFETY: the tokens and the texts they point to outlive the call, and `outcome` is
+    // SAFETY: the tokens and the texts they point to outlive the call, and `context` is
     // only touched through the callbacks until it returns.
     unsafe { morvane_expand(macro_id, tokens.as_ptr(), tokens.len(), &output) };
     drop(texts);
-    match outcome {
-        Outcome::Tokens(tokens) => rebuild(&tokens, &spans),
+    match context.outcome {
+        Outcome::Tokens(stream) => stream,
+        Outcome::Panicked(payload) => panic::resume_unwind(payload),
         Outcome::Failure(text) => panic!("{}", text),
         Outcome::Pending => panic!("the core returned without a result"),
     }
@@ -176,46 +186,51 @@ fn with_text(mut t: RawToken, text: String, texts: &mut Vec<String>) -> RawToken
     t
 }
 
-/// # Safety
-/// `text` must point to `len` readable bytes unless `len` is 0.
-unsafe fn copy_text(text: *const c_char, len: usize) -> String {
-    if len == 0 {
-        return String::new();
-    }
-    String::from_utf8_lossy(slice::from_raw_parts(text as *const u8, len)).into_owned()
-}
-
+// The output is rebuilt right here, while the core's buffers are alive, so nothing is
+// copied on the way. A panic must not unwind through the C++ frames: it is caught and
+// resumed once the core has returned.
 extern "C" fn on_tokens(context: *mut c_void, tokens: *const RawToken, count: usize) {
     // SAFETY: the core passes the context given to it and `count` valid tokens whose texts
     // are valid for the duration of this call.
-    unsafe {
-        let tokens = if count == 0 {
-            &[][..]
-        } else {
-            slice::from_raw_parts(tokens, count)
-        };
-        let copied = tokens
-            .iter()
-            .map(|raw| Token {
-                raw: *raw,
-                text: copy_text(raw.text, raw.text_len),
-            })
-            .collect();
-        *(context as *mut Outcome) = Outcome::Tokens(copied);
-    }
+    let context = unsafe { &mut *(context as *mut Context) };
+    let tokens = if count == 0 {
+        &[][..]
+    } else {
+        unsafe { slice::from_raw_parts(tokens, count) }
+    };
+    let spans = context.spans;
+    context.outcome = match panic::catch_unwind(AssertUnwindSafe(|| rebuild(tokens, spans))) {
+        Ok(stream) => Outcome::Tokens(stream),
+        Err(payload) => Outcome::Panicked(payload),
+    };
 }
 
 extern "C" fn on_failure(context: *mut c_void, text: *const c_char, len: usize) {
     // SAFETY: as in on_tokens.
-    unsafe { *(context as *mut Outcome) = Outcome::Failure(copy_text(text, len)) }
+    let context = unsafe { &mut *(context as *mut Context) };
+    context.outcome = Outcome::Failure(unsafe { text_of(text, len) }.into_owned());
 }
 
-fn rebuild(tokens: &[Token], spans: &[Span]) -> TokenStream {
+/// # Safety
+/// `text` must point to `len` readable bytes unless `len` is 0.
+unsafe fn text_of<'a>(text: *const c_char, len: usize) -> Cow<'a, str> {
+    if len == 0 {
+        return Cow::Borrowed("");
+    }
+    String::from_utf8_lossy(slice::from_raw_parts(text as *const u8, len))
+}
+
+/// Rebuilds the output with the compiler's own constructors.
+fn rebuild(tokens: &[RawToken], spans: &[Span]) -> TokenStream {
     let span = |handle: u64| spans[handle as usize];
+    // Arrays are mostly the same few hundred literals: make each once and clone it.
+    let mut bytes: Vec<Option<Literal>> = vec![None; 256];
     // Each open group: its delimiter, its span handle and the trees read so far.
     let mut open: Vec<(Delimiter, u64, Vec<TokenTree>)> = Vec::new();
     let mut top = Vec::new();
-    for Token { raw, text } in tokens {
+    for raw in tokens {
+        // SAFETY: the core's texts are valid while the callback runs.
+        let text = || unsafe { text_of(raw.text, raw.text_len) };
         let tree: TokenTree = match raw.kind {
             GROUP_OPEN => {
                 let delimiter = match raw.delimiter {
@@ -249,12 +264,14 @@ fn rebuild(tokens: &[Token], spans: &[Span]) -> TokenStream {
                 }
                 punct.into()
             }
-            IDENT => Ident::new(text, span(raw.span)).into(),
+            IDENT => Ident::new(&text(), span(raw.span)).into(),
             LITERAL => {
                 let mut literal = match raw.origin {
-                    U8_SUFFIXED => Literal::u8_suffixed(raw.value as u8),
-                    STRING => Literal::string(text),
-                    _ => text.parse().expect("literal text"),
+                    U8_SUFFIXED => bytes[raw.value as u8 as usize]
+                        .get_or_insert_with(|| Literal::u8_suffixed(raw.value as u8))
+                        .clone(),
+                    STRING => Literal::string(&text()),
+                    _ => text().parse().expect("literal text"),
                 };
                 if raw.span != 0 {
                     literal.set_span(span(raw.span));
