@@ -53,35 +53,56 @@ fn main() {
         flags.extend(extra.split_whitespace().map(str::to_string));
     }
 
-    let objects: Vec<PathBuf> = sources
-        .iter()
-        .map(|source| {
-            out.join(source.replace(['/', '\\'], "-"))
-                .with_extension("o")
-        })
-        .collect();
     let jobs = env::var("NUM_JOBS")
         .ok()
         .and_then(|n| n.parse().ok())
         .or_else(|| thread::available_parallelism().ok().map(|n| n.get()))
         .unwrap_or(1)
         .clamp(1, sources.len().max(1));
+    // Parsing the standard headers is most of what each file costs. With fewer jobs than
+    // files, the files are compiled in as many groups as there are jobs, each group as one
+    // unit that includes its files, so the headers are parsed once per job, not per file.
+    let units: Vec<(String, PathBuf)> = if jobs == sources.len() {
+        sources
+            .iter()
+            .map(|source| (source.to_string(), root.join(source)))
+            .collect()
+    } else {
+        sources
+            .chunks((sources.len() + jobs - 1) / jobs)
+            .enumerate()
+            .map(|(k, group)| {
+                let unit = out.join(format!("unit-{}.cpp", k));
+                let includes: String = group
+                    .iter()
+                    .map(|source| format!("#include \"{}\"\n", source))
+                    .collect();
+                fs::write(&unit, includes)
+                    .unwrap_or_else(|e| fail(&format!("cannot write {}: {}", unit.display(), e)));
+                (group.join(", "), unit)
+            })
+            .collect()
+    };
+    let objects: Vec<PathBuf> = (0..units.len())
+        .map(|k| out.join(format!("unit-{}.o", k)))
+        .collect();
     let next = AtomicUsize::new(0);
     let errors = Mutex::new(Vec::new());
     thread::scope(|scope| {
-        for _ in 0..jobs {
+        for _ in 0..units.len() {
             scope.spawn(|| loop {
                 let i = next.fetch_add(1, Ordering::Relaxed);
-                if i >= sources.len() {
+                if i >= units.len() {
                     break;
                 }
+                let (name, unit) = &units[i];
                 let mut command = Command::new(&cxx);
-                command.args(&flags).arg("-c").arg(root.join(sources[i]));
+                command.args(&flags).arg("-c").arg(unit);
                 command.arg("-o").arg(&objects[i]);
                 let error = match run(&mut command, &cxx, "a C++20 compiler", "CXX") {
                     Ok(()) => continue,
                     Err(Failure::NotStarted(e)) => e,
-                    Err(Failure::Failed(e)) => format!("compiling {}: {}", sources[i], e),
+                    Err(Failure::Failed(e)) => format!("compiling {}: {}", name, e),
                 };
                 errors.lock().unwrap().push(error);
             });
