@@ -10,21 +10,32 @@
 //! several lines is written `7:21-8:3`) and the exact message. The errors rustc reports must
 //! be exactly these, none missing and none extra; warnings do not count.
 //!
+//! Besides the files in tests/compile_fail/, the fixtures too large to keep in the repository
+//! are written out here (see support/generated.rs). Each compilation must finish within
+//! TIME_LIMIT and exit as rustc does for errors, or for none: never crash or hang.
+//!
 //! The fixtures are compiled against a copy of the proc macro built here, from the crate's
 //! own sources and the C++ core that build.rs archived for this very test, with the rustc
 //! that cargo used. Cargo's own artifact cannot be told apart reliably: the deps directory
 //! holds one build of the crate per way it was needed (as a root, as a dependency, per
 //! toolchain), all named libmorvane-<hash>, and nothing says which one this test belongs to.
 
+#[path = "support/generated.rs"]
+mod generated;
+
 use std::env::consts::{DLL_PREFIX, DLL_SUFFIX};
 use std::fmt;
-use std::fs;
+use std::fs::{self, File};
 use std::path::{Path, PathBuf};
-use std::process::{self, Command};
+use std::process::{self, Command, Stdio};
 use std::thread;
+use std::time::{Duration, Instant};
 
 const RUSTC: &str = env!("MORVANE_RUSTC");
 const ROOT: &str = env!("CARGO_MANIFEST_DIR");
+
+/// Far more than any fixture takes, the million-digit ones included: only a hang gets near.
+const TIME_LIMIT: Duration = Duration::from_secs(60);
 
 #[test]
 fn fixtures_fail_with_exactly_their_errors() {
@@ -34,6 +45,7 @@ fn fixtures_fail_with_exactly_their_errors() {
     let morvane = work.join(format!("{}morvane{}", DLL_PREFIX, DLL_SUFFIX));
     let invisible = work.join(format!("{}invisible{}", DLL_PREFIX, DLL_SUFFIX));
     let failing = work.join(format!("{}failing{}", DLL_PREFIX, DLL_SUFFIX));
+    let negated = work.join(format!("{}negated{}", DLL_PREFIX, DLL_SUFFIX));
     let link_core = |rustc: &mut Command| {
         rustc.arg("-L").arg(format!("native={}", env!("OUT_DIR")));
         rustc.args(["-l", "static=morvane_core", "-l", "dylib=stdc++"]);
@@ -50,6 +62,7 @@ fn fixtures_fail_with_exactly_their_errors() {
                 |_| {},
             )
         });
+        scope.spawn(|| build_proc_macro("negated", "tests/support/negated.rs", &negated, |_| {}));
     });
 
     let mut fixtures: Vec<PathBuf> = fs::read_dir(Path::new(ROOT).join("tests/compile_fail"))
@@ -59,13 +72,23 @@ fn fixtures_fail_with_exactly_their_errors() {
         .collect();
     fixtures.sort();
     assert!(!fixtures.is_empty(), "no fixtures found");
-    let (work, morvane, invisible, failing) = (&work, &morvane, &invisible, &failing);
+    let generated = work.join("generated");
+    fs::create_dir_all(&generated).unwrap();
+    for (name, source) in generated::fixtures() {
+        let path = generated.join(format!("{}.rs", name));
+        assert!(
+            !fixtures.iter().any(|f| f.file_stem() == path.file_stem()),
+            "{} is generated and committed",
+            name
+        );
+        fs::write(&path, source).unwrap();
+        fixtures.push(path);
+    }
+    let (work, libraries) = (&work, &[&morvane, &invisible, &failing, &negated]);
     let failures: Vec<String> = thread::scope(|scope| {
         let checks: Vec<_> = fixtures
             .iter()
-            .map(|fixture| {
-                scope.spawn(move || check_fixture(fixture, work, &[morvane, invisible, failing]))
-            })
+            .map(|fixture| scope.spawn(move || check_fixture(fixture, work, libraries)))
             .collect();
         checks
             .into_iter()
@@ -136,7 +159,9 @@ fn check_fixture(fixture: &Path, work: &Path, proc_macros: &[&PathBuf]) -> Optio
             .arg("--extern")
             .arg(format!("{}={}", crate_name, library.display()));
     }
-    let output = rustc
+    // Into a file rather than a pipe, so that a hung rustc can be waited for with a limit.
+    let stderr = work.join(format!("{}.stderr", name));
+    rustc
         .current_dir(ROOT)
         .args([
             "--error-format=json",
@@ -150,16 +175,32 @@ fn check_fixture(fixture: &Path, work: &Path, proc_macros: &[&PathBuf]) -> Optio
         .arg(work.join(name))
         .arg("-L")
         .arg(format!("dependency={}", work.display()))
-        .arg(fixture.strip_prefix(ROOT).unwrap())
-        .output()
+        .arg(fixture.strip_prefix(ROOT).unwrap_or(fixture))
+        .stdout(Stdio::null())
+        .stderr(File::create(&stderr).unwrap());
+    let started = Instant::now();
+    let mut child = rustc
+        .spawn()
         .unwrap_or_else(|e| panic!("cannot run {}: {}", RUSTC, e));
+    let status = loop {
+        if let Some(status) = child.try_wait().unwrap() {
+            break status;
+        }
+        if started.elapsed() > TIME_LIMIT {
+            child.kill().unwrap();
+            child.wait().unwrap();
+            return Some(format!("{}: rustc took over {:?}", name, TIME_LIMIT));
+        }
+        thread::sleep(Duration::from_millis(10));
+    };
+    println!("{}: {:.2} s", name, started.elapsed().as_secs_f64());
 
     let mut actual = Vec::new();
     let mut rendered = String::new();
-    for line in String::from_utf8_lossy(&output.stderr).lines() {
+    for line in fs::read_to_string(&stderr).unwrap().lines() {
         let diagnostic = match Json::parse(line) {
             Ok(json) => json,
-            Err(e) => return Some(format!("{}: rustc printed {:?} ({})", name, line, e)),
+            Err(e) => return Some(format!("{}: rustc printed {:?} ({})", name, clip(line), e)),
         };
         let message = diagnostic
             .get("message")
@@ -208,7 +249,15 @@ fn check_fixture(fixture: &Path, work: &Path, proc_macros: &[&PathBuf]) -> Optio
     }
     actual.sort();
     if actual == expected {
-        return None;
+        // 1 is rustc's status for errors; a crash or an internal compiler error gives another.
+        let want = if expected.is_empty() { 0 } else { 1 };
+        if status.code() == Some(want) {
+            return None;
+        }
+        return Some(format!(
+            "{}: rustc exited with {}, not {}",
+            name, status, want
+        ));
     }
     let list =
         |errors: &[Expected]| -> String { errors.iter().map(|e| format!("    {}\n", e)).collect() };
@@ -217,8 +266,17 @@ fn check_fixture(fixture: &Path, work: &Path, proc_macros: &[&PathBuf]) -> Optio
         fixture.display(),
         list(&expected),
         list(&actual),
-        rendered
+        clip(&rendered)
     ))
+}
+
+/// At most a few lines' worth of `text`: the fixtures' lines run to a million characters.
+fn clip(text: &str) -> String {
+    const MAX: usize = 4000;
+    match text.char_indices().nth(MAX) {
+        Some((end, _)) => format!("{}...", &text[..end]),
+        None => text.to_string(),
+    }
 }
 
 /// Parses `LINE:FIRST-LAST MESSAGE` or `LINE:FIRST-LINE:LAST MESSAGE`.
