@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Clean `cargo build` of a crate that depends on morvane, against the same crate depending
+# on a zero-dependency proc macro with a trivial body, with default jobs and with -j 2.
+#   bench/compiler/build_time.sh [RUNS]
+source "$(dirname "$0")/common.sh"
+need hyperfine hyperfine
+runs="${1:-10}"
+
+make_user() {  # make_user DIR DEPENDENCY_PATH
+  mkdir -p "$1/src"
+  cat >"$1/Cargo.toml" <<TOML
+[package]
+name = "user"
+version = "0.1.0"
+edition = "2021"
+
+[dependencies]
+morvane = { path = "$2" }
+
+[workspace]
+TOML
+  echo 'pub const KEY: [u8; 2] = morvane::bytes!(0x0001);' >"$1/src/lib.rs"
+}
+
+trivial="$work/trivial"
+mkdir -p "$trivial/src"
+cat >"$trivial/Cargo.toml" <<'TOML'
+[package]
+name = "morvane"
+version = "0.1.0"
+edition = "2021"
+
+[lib]
+proc-macro = true
+TOML
+cat >"$trivial/src/lib.rs" <<'RS'
+extern crate proc_macro;
+use proc_macro::TokenStream;
+
+#[proc_macro]
+pub fn bytes(_input: TokenStream) -> TokenStream {
+    "[0u8, 1u8]".parse().unwrap()
+}
+RS
+make_user "$work/user_morvane" "$root"
+make_user "$work/user_trivial" "$trivial"
+
+for jobs in default 2; do
+  flag=""
+  [ "$jobs" = default ] || flag="-j $jobs"
+  json="$work/build_$jobs.json"
+  hyperfine --style none --runs "$runs" --export-json "$json" \
+    --prepare "rm -rf $work/user_morvane/target $work/user_trivial/target" \
+    -n morvane "cargo build --quiet $flag --manifest-path $work/user_morvane/Cargo.toml" \
+    -n trivial "cargo build --quiet $flag --manifest-path $work/user_trivial/Cargo.toml" >/dev/null
+  python3 - "$json" "$jobs" <<'PY'
+import json, statistics, sys
+r = {x["command"]: x["times"] for x in json.load(open(sys.argv[1]))["results"]}
+m, t = r["morvane"], r["trivial"]
+print(f"clean cargo build, jobs {sys.argv[2]:<8} morvane {statistics.median(m):.2f}s "
+      f"(min {min(m):.2f}, max {max(m):.2f})  trivial proc macro {statistics.median(t):.2f}s "
+      f"(min {min(t):.2f}, max {max(t):.2f})")
+PY
+done
