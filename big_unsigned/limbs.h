@@ -5,6 +5,14 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+// Define MORVANE_LIMBS_PORTABLE to build (and so test) the portable loops on x86-64 too.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(MORVANE_LIMBS_PORTABLE)
+#include <cpuid.h>
+#define MORVANE_LIMBS_X86_ADX 1
+#endif
 
 namespace morvane::limbs {
 
@@ -15,14 +23,174 @@ __extension__ typedef unsigned __int128 DoubleLimb;
 
 inline constexpr unsigned kLimbBits = 64;
 
+// Limbs that are always written before they are read: no zero-filling pass over them.
+using LimbBuffer = std::unique_ptr<Limb[]>;
+inline LimbBuffer make_limb_buffer(std::size_t n) {
+  return std::make_unique_for_overwrite<Limb[]>(n);
+}
+
+#ifdef MORVANE_LIMBS_X86_ADX
+// mulx with two independent carry chains (adcx, adox) is about twice as fast as what the
+// compilers make of the portable loops, whose carries form one chain of add and adc.
+inline bool has_adx() noexcept {
+  static const bool supported = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
+    return (b & (1u << 8)) != 0 && (b & (1u << 19)) != 0;  // BMI2 (mulx) and ADX
+  }();
+  return supported;
+}
+
+// r[0, n) += a[0, n) * m + carry for n a multiple of 4; returns the carry limb. The loop
+// counts up to zero in rcx so that jrcxz, which reads no flags, can end it. volatile, since
+// a caller may drop the carry but never the stores.
+inline Limb addmul_1_adx(Limb* r, const Limb* a, std::size_t n, Limb m, Limb carry) noexcept {
+  Limb lo = 0;
+  Limb hi = 0;
+  long i = -static_cast<long>(n);
+  __asm__ volatile(
+      "xor %[lo], %[lo]\n\t"
+      "1:\n\t"
+      "jrcxz 2f\n\t"
+      "mulx (%[a],%[i],8), %[lo], %[hi]\n\t"
+      "adcx %[c], %[lo]\n\t"
+      "adox (%[r],%[i],8), %[lo]\n\t"
+      "mov %[lo], (%[r],%[i],8)\n\t"
+      "mulx 8(%[a],%[i],8), %[lo], %[c]\n\t"
+      "adcx %[hi], %[lo]\n\t"
+      "adox 8(%[r],%[i],8), %[lo]\n\t"
+      "mov %[lo], 8(%[r],%[i],8)\n\t"
+      "mulx 16(%[a],%[i],8), %[lo], %[hi]\n\t"
+      "adcx %[c], %[lo]\n\t"
+      "adox 16(%[r],%[i],8), %[lo]\n\t"
+      "mov %[lo], 16(%[r],%[i],8)\n\t"
+      "mulx 24(%[a],%[i],8), %[lo], %[c]\n\t"
+      "adcx %[hi], %[lo]\n\t"
+      "adox 24(%[r],%[i],8), %[lo]\n\t"
+      "mov %[lo], 24(%[r],%[i],8)\n\t"
+      "lea 4(%[i]), %[i]\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      "mov $0, %[lo]\n\t"
+      "adcx %[lo], %[c]\n\t"
+      "adox %[lo], %[c]\n\t"
+      : [c] "+&r"(carry), [lo] "=&r"(lo), [hi] "=&r"(hi), [i] "+&c"(i)
+      : [a] "r"(a + n), [r] "r"(r + n), "d"(m)
+      : "cc", "memory");
+  return carry;
+}
+
+// x[0, n) = x * m + carry for n a multiple of 4; returns the carry limb.
+inline Limb mul_1_adx(Limb* x, std::size_t n, Limb m, Limb carry) noexcept {
+  Limb lo = 0;
+  Limb hi = 0;
+  long i = -static_cast<long>(n);
+  __asm__ volatile(
+      "xor %[lo], %[lo]\n\t"
+      "1:\n\t"
+      "jrcxz 2f\n\t"
+      "mulx (%[x],%[i],8), %[lo], %[hi]\n\t"
+      "adcx %[c], %[lo]\n\t"
+      "mov %[lo], (%[x],%[i],8)\n\t"
+      "mulx 8(%[x],%[i],8), %[lo], %[c]\n\t"
+      "adcx %[hi], %[lo]\n\t"
+      "mov %[lo], 8(%[x],%[i],8)\n\t"
+      "mulx 16(%[x],%[i],8), %[lo], %[hi]\n\t"
+      "adcx %[c], %[lo]\n\t"
+      "mov %[lo], 16(%[x],%[i],8)\n\t"
+      "mulx 24(%[x],%[i],8), %[lo], %[c]\n\t"
+      "adcx %[hi], %[lo]\n\t"
+      "mov %[lo], 24(%[x],%[i],8)\n\t"
+      "lea 4(%[i]), %[i]\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      "mov $0, %[lo]\n\t"
+      "adcx %[lo], %[c]\n\t"
+      : [c] "+&r"(carry), [lo] "=&r"(lo), [hi] "=&r"(hi), [i] "+&c"(i)
+      : [x] "r"(x + n), "d"(m)
+      : "cc", "memory");
+  return carry;
+}
+
+// x[0, n) += y[0, n) + carry (0 or 1) for n a multiple of 4 (sub: -= y + borrow); returns
+// the carry (borrow) out. Adding -1 to the carry puts it into CF.
+#define MORVANE_LIMBS_ADC_LOOP(op)                   \
+  Limb t = 0;                                        \
+  long i = -static_cast<long>(n);                    \
+  __asm__ volatile(                                  \
+      "add $-1, %[c]\n\t"                            \
+      "1:\n\t"                                       \
+      "jrcxz 2f\n\t"                                 \
+      "mov (%[y],%[i],8), %[t]\n\t" op               \
+      " %[t], (%[x],%[i],8)\n\t"                     \
+      "mov 8(%[y],%[i],8), %[t]\n\t" op              \
+      " %[t], 8(%[x],%[i],8)\n\t"                    \
+      "mov 16(%[y],%[i],8), %[t]\n\t" op             \
+      " %[t], 16(%[x],%[i],8)\n\t"                   \
+      "mov 24(%[y],%[i],8), %[t]\n\t" op             \
+      " %[t], 24(%[x],%[i],8)\n\t"                   \
+      "lea 4(%[i]), %[i]\n\t"                        \
+      "jmp 1b\n\t"                                   \
+      "2:\n\t"                                       \
+      "mov $0, %[c]\n\t"                             \
+      "adc $0, %[c]\n\t"                             \
+      : [c] "+&r"(carry), [t] "=&r"(t), [i] "+&c"(i) \
+      : [x] "r"(x + n), [y] "r"(y + n)               \
+      : "cc", "memory");                             \
+  return carry
+
+inline Limb add_n_adc(Limb* x, const Limb* y, std::size_t n, Limb carry) noexcept {
+  MORVANE_LIMBS_ADC_LOOP("adc");
+}
+inline Limb sub_n_sbb(Limb* x, const Limb* y, std::size_t n, Limb carry) noexcept {
+  MORVANE_LIMBS_ADC_LOOP("sbb");
+}
+#undef MORVANE_LIMBS_ADC_LOOP
+#endif
+
 // x = x * m + a over n limbs; returns the limb carried out of the top. With n == 0 the
 // carry is just a.
 inline Limb mul_1_add(Limb* x, std::size_t n, Limb m, Limb a) noexcept {
   Limb carry = a;
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+#ifdef MORVANE_LIMBS_X86_ADX
+  if (n >= 4 && has_adx()) {
+    // The odd limbs first, then the rest four at a time.
+    for (; i < n % 4; ++i) {
+      const DoubleLimb t = static_cast<DoubleLimb>(x[i]) * m + carry;
+      x[i] = static_cast<Limb>(t);
+      carry = static_cast<Limb>(t >> kLimbBits);
+    }
+    return mul_1_adx(x + i, n - i, m, carry);
+  }
+#endif
+  for (; i < n; ++i) {
     // (2^64 - 1)^2 + (2^64 - 1) < 2^128, so this cannot wrap.
     const DoubleLimb t = static_cast<DoubleLimb>(x[i]) * m + carry;
     x[i] = static_cast<Limb>(t);
+    carry = static_cast<Limb>(t >> kLimbBits);
+  }
+  return carry;
+}
+
+// r[0, n) += a[0, n) * m; returns the carry limb.
+inline Limb addmul_1(Limb* r, const Limb* a, std::size_t n, Limb m) noexcept {
+  Limb carry = 0;
+  std::size_t i = 0;
+#ifdef MORVANE_LIMBS_X86_ADX
+  if (n >= 4 && has_adx()) {
+    for (; i < n % 4; ++i) {
+      const DoubleLimb t = static_cast<DoubleLimb>(a[i]) * m + r[i] + carry;
+      r[i] = static_cast<Limb>(t);
+      carry = static_cast<Limb>(t >> kLimbBits);
+    }
+    return addmul_1_adx(r + i, a + i, n - i, m, carry);
+  }
+#endif
+  for (; i < n; ++i) {
+    // (2^64 - 1)^2 + 2 (2^64 - 1) = 2^128 - 1: no wrap.
+    const DoubleLimb t = static_cast<DoubleLimb>(a[i]) * m + r[i] + carry;
+    r[i] = static_cast<Limb>(t);
     carry = static_cast<Limb>(t >> kLimbBits);
   }
   return carry;

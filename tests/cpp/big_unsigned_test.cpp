@@ -3,6 +3,8 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -11,6 +13,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "big_unsigned/conversions.h"
+#include "big_unsigned/multiply.h"
+#include "big_unsigned/ntt.h"
 
 namespace morvane {
 
@@ -86,8 +92,15 @@ std::string maybe_zero_pad(std::mt19937_64& rng, std::string text, std::size_t i
 
 BigUnsigned decimal(std::string_view text) { return BigUnsigned::parse_decimal(text).value(); }
 
+// first, then count copies of rest. (GCC 12 at -O3 warns falsely on "1" + std::string.)
+std::string led_by(char first, std::size_t count, char rest) {
+  std::string text(count + 1, rest);
+  text[0] = first;
+  return text;
+}
+
 TEST(BigUnsignedTest, DecimalExactCases) {
-  const std::string ten_to_99 = "1" + std::string(99, '0');
+  const std::string ten_to_99 = led_by('1', 99, '0');
   const struct {
     std::string text;
     std::uint64_t bit_length;
@@ -150,8 +163,8 @@ TEST(BigUnsignedTest, FromRadixDigitsExactCases) {
       // 129 bits of ones: straddles at bits 64 and 128.
       {std::string(43, '7'), 8, "680564733841876926926749214863536422911"},
       {"101", 2, "5"},
-      {"0" + std::string(64, '1'), 2, "18446744073709551615"},
-      {"1" + std::string(64, '0'), 2, "18446744073709551616"},
+      {led_by('0', 64, '1'), 2, "18446744073709551615"},
+      {led_by('1', 64, '0'), 2, "18446744073709551616"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.digits + " in radix " + std::to_string(c.radix));
@@ -251,6 +264,202 @@ TEST(BigUnsignedTest, FromRadixDigitsMatchesGmpOnRandomDigits) {
       const std::string text = maybe_zero_pad(rng, random_digits(rng, lengths[i], r.alphabet), i);
       expect_matches_gmp(BigUnsigned::from_radix_digits(text, r.radix), text,
                          static_cast<int>(r.radix));
+    }
+  }
+}
+
+using limbs::Limb;
+using Limbs = std::vector<Limb>;
+
+// Random limbs, all ones (every carry taken), or random under zero high limbs (mul takes
+// unnormalised factors too).
+enum class Fill { kRandom, kOnes, kZeroTop };
+
+Limbs make_limbs(std::mt19937_64& rng, std::size_t n, Fill fill) {
+  Limbs x(n);
+  for (Limb& l : x) l = fill == Fill::kOnes ? ~Limb{0} : rng();
+  if (fill == Fill::kZeroTop)
+    std::fill(x.begin() + static_cast<std::ptrdiff_t>(n - n / 3), x.end(), 0);
+  return x;
+}
+
+Limbs gmp_product(const Limbs& a, const Limbs& b) {
+  Limbs out(a.size() + b.size());
+  const Limbs& big = a.size() >= b.size() ? a : b;
+  const Limbs& small = a.size() >= b.size() ? b : a;
+  mpn_mul(out.data(), big.data(), static_cast<mp_size_t>(big.size()), small.data(),
+          static_cast<mp_size_t>(small.size()));
+  return out;
+}
+
+TEST(LimbsMulTest, EveryAlgorithmMatchesTheSchoolbookAndGmp) {
+  constexpr std::size_t k = limbs::kKaratsubaThreshold;
+  constexpr std::size_t t = limbs::kNttThreshold;
+  const struct {
+    std::size_t na, nb;
+  } shapes[] = {{1, 1},
+                {2, 1},
+                {1, 2},
+                {3, 3},
+                {7, 5},
+                // Karatsuba's crossover, and where it hands unbalanced factors to slices.
+                {k - 1, k - 1},
+                {k, k},
+                {k + 1, k},
+                {k, k + 1},
+                {2 * k - 1, k},
+                {2 * k, k},
+                {2 * k + 1, k},
+                {5 * k + 3, k},
+                {k, 1},
+                {101, 51},
+                {100, 50},
+                {99, 50},
+                {300, 299},
+                {257, 129},
+                // The transform's crossover, sizes that fill its length exactly or just spill over,
+                // and very unequal factors.
+                {t - 1, t - 1},
+                {t, t},
+                {t + 1, t},
+                {3 * t, t},
+                {1024, 1024},
+                {1025, 1023},
+                {2048, 1},
+                {4000, 3}};
+  std::mt19937_64 rng(0x6d756c74);
+  for (const auto& shape : shapes) {
+    for (const Fill fill : {Fill::kRandom, Fill::kOnes, Fill::kZeroTop}) {
+      SCOPED_TRACE(std::to_string(shape.na) + " x " + std::to_string(shape.nb) + " limbs, fill " +
+                   std::to_string(static_cast<int>(fill)));
+      const Limbs a = make_limbs(rng, shape.na, fill);
+      const Limbs b = make_limbs(rng, shape.nb, fill == Fill::kZeroTop ? Fill::kRandom : fill);
+      const Limbs expected = gmp_product(a, b);
+      const std::size_t n = a.size() + b.size();
+      Limbs scratch(
+          limbs::mul_scratch_size(std::max(a.size(), b.size()), std::min(a.size(), b.size())));
+      Limbs out(n);
+      limbs::mul_schoolbook(out.data(), a.data(), a.size(), b.data(), b.size());
+      EXPECT_EQ(out, expected) << "schoolbook";
+      limbs::mul_karatsuba(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
+      EXPECT_EQ(out, expected) << "karatsuba";
+      limbs::mul_ntt(out.data(), a.data(), a.size(), b.data(), b.size());
+      EXPECT_EQ(out, expected) << "ntt";
+      limbs::mul(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
+      EXPECT_EQ(out, expected) << "mul";
+      // The plan one size up, as a conversion shares it between levels.
+      const limbs::NttPlan plan(limbs::ntt_log_points(n) + 1);
+      const limbs::NttFactor factor(plan, b.data(), b.size(), a.size());
+      Limbs work(factor.work_size());
+      factor.mul(out.data(), a.data(), a.size(), work.data());
+      EXPECT_EQ(out, expected) << "ntt factor";
+      // A shorter factor than the transform was sized for.
+      const Limbs half(a.begin(), a.begin() + static_cast<std::ptrdiff_t>((a.size() + 1) / 2));
+      Limbs short_out(half.size() + b.size());
+      factor.mul(short_out.data(), half.data(), half.size(), work.data());
+      EXPECT_EQ(short_out, gmp_product(half, b)) << "ntt factor, shorter";
+    }
+  }
+}
+
+TEST(LimbsMulTest, SquaresMatchGmp) {
+  std::mt19937_64 rng(0x73717561);
+  for (const std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{700},
+                              limbs::kNttThreshold, limbs::kNttThreshold + 1}) {
+    for (const Fill fill : {Fill::kRandom, Fill::kOnes}) {
+      SCOPED_TRACE(n);
+      const Limbs a = make_limbs(rng, n, fill);
+      const Limbs expected = gmp_product(a, a);
+      Limbs out(2 * n);
+      limbs::mul_ntt(out.data(), a.data(), n, a.data(), n);
+      EXPECT_EQ(out, expected);
+      Limbs scratch(limbs::mul_scratch_size(n, n));
+      limbs::mul(out.data(), a.data(), n, a.data(), n, scratch.data());
+      EXPECT_EQ(out, expected);
+    }
+  }
+}
+
+// What GMP makes of decimal text, as limbs.
+Limbs gmp_decimal_limbs(const std::string& text) {
+  Mpz z;
+  EXPECT_EQ(mpz_set_str(z.get(), text.c_str(), 10), 0);
+  Limbs out(mpz_size(z.get()));
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = mpz_getlimbn(z.get(), static_cast<mp_size_t>(i));
+  return out;
+}
+
+// Texts whose values sit at the edges: every digit 9, every digit 0, a power of ten, a
+// power of ten less one, and random digits.
+std::vector<std::string> decimal_texts(std::mt19937_64& rng, std::size_t n) {
+  return {std::string(n, '9'), std::string(n, '0'), led_by('1', n - 1, '0'),
+          led_by('0', n - 1, '9'), random_digits(rng, n, "0123456789")};
+}
+
+TEST(DecimalTest, SchoolbookAndSplitMatchGmp) {
+  std::mt19937_64 rng(0x73706c74);
+  for (const std::size_t n :
+       {1, 18, 19, 20, 37, 38, 39, 57, 58, 95, 96, 500, 1215, 1216, 1217, 2432, 4001}) {
+    for (const std::string& text : decimal_texts(rng, n)) {
+      SCOPED_TRACE(std::to_string(n) + " digits: " + text.substr(0, 40));
+      const Limbs expected = gmp_decimal_limbs(text);
+      Limbs out;
+      ASSERT_TRUE(detail::parse_decimal_schoolbook(text.data(), n, out));
+      EXPECT_EQ(out, expected) << "schoolbook";
+      // Leaves of one chunk up to past the text, so every split depth gets its turn.
+      for (const std::size_t leaf : {19, 20, 38, 100, 1216, 5000}) {
+        ASSERT_TRUE(detail::parse_decimal_split(text.data(), n, leaf, out));
+        EXPECT_EQ(out, expected) << "split down to " << leaf;
+      }
+    }
+  }
+}
+
+// Sizes on both sides of each point where parse_decimal changes course: the split
+// threshold, the first texts of each split level (19 * 2^i + 1 digits), and where a
+// level's power of ten starts being transformed once for all its parts.
+TEST(BigUnsignedTest, ParseDecimalMatchesGmpAroundEveryCrossover) {
+  constexpr std::size_t s = detail::kSplitThreshold;
+  constexpr std::size_t f = 19 * detail::kNttFactorThreshold;
+  std::mt19937_64 rng(0x63726f73);
+  const std::size_t sizes[] = {
+      s - 1,        s,     s + 1, s + 19, 2 * s + 1, 19 * 128 + 1, 19 * 256, 19 * 256 + 1,
+      19 * 512 + 1, f - 1, f,     f + 1,  2 * f,     2 * f + 1};
+  for (const std::size_t n : sizes) {
+    for (const std::string& text : decimal_texts(rng, n)) {
+      SCOPED_TRACE(std::to_string(n) + " digits: " + text.substr(0, 40));
+      const Reference ref = reference_of(text, 10);
+      const std::optional<BigUnsigned> value = BigUnsigned::parse_decimal(text);
+      ASSERT_TRUE(value.has_value());
+      EXPECT_EQ(value->bit_length(), ref.bit_length);
+      EXPECT_EQ(value->big_endian_bytes(), ref.bytes);
+    }
+  }
+}
+
+TEST(BigUnsignedTest, ParseDecimalMatchesGmpOnALongText) {
+  std::mt19937_64 rng(0x6c6f6e67);
+  const std::string text = random_digits(rng, 200'000, "0123456789");
+  const Reference ref = reference_of(text, 10);
+  const std::optional<BigUnsigned> value = BigUnsigned::parse_decimal(text);
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(value->bit_length(), ref.bit_length);
+  EXPECT_EQ(value->big_endian_bytes(), ref.bytes);
+}
+
+TEST(BigUnsignedTest, ParseDecimalRejectsANonDigitAnywhere) {
+  std::mt19937_64 rng(0x62616421);
+  for (const std::size_t n : {std::size_t{40}, detail::kSplitThreshold, std::size_t{30'000}}) {
+    const std::string digits = random_digits(rng, n, "0123456789");
+    for (const std::size_t pos :
+         {std::size_t{0}, std::size_t{1}, std::size_t{8}, n / 2, n - 9, n - 1}) {
+      for (const char bad : {'/', ':', 'a', '\0', '-', '\xb9'}) {
+        std::string text = digits;
+        text[pos] = bad;
+        EXPECT_EQ(BigUnsigned::parse_decimal(text), std::nullopt)
+            << n << " digits, " << static_cast<int>(bad) << " at " << pos;
+      }
     }
   }
 }

@@ -1,0 +1,243 @@
+// Decimal text to big-endian bytes: BigUnsigned against GMP and against the quadratic
+// schoolbook alone (detail::parse_decimal_schoolbook), at 20 to 10^7 digits, in one run. After
+// Google Benchmark's own output comes a table of median, min and max per size and the ratio ours /
+// GMP.
+//
+//   conversion_bench [--brief] [--csv=FILE] [Google Benchmark flags]
+//
+// --brief (or MORVANE_BENCH_BRIEF=1) runs each case briefly and skips 10^7 digits, to show
+// in CI that it builds and runs. --csv writes the table for bench/plot_conversion.sh.
+#include <benchmark/benchmark.h>
+#include <gmp.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "big_unsigned/big_unsigned.h"
+#include "big_unsigned/conversions.h"
+
+namespace {
+
+const std::string& digits_of_size(std::size_t n) {
+  static std::map<std::size_t, std::string> texts;
+  std::string& text = texts[n];
+  if (text.empty()) {
+    std::mt19937_64 rng(n);
+    text.resize(n);
+    for (char& c : text) c = static_cast<char>('0' + rng() % 10);
+    text[0] = '7';  // no leading zero, so every engine sees exactly n digits of value
+  }
+  return text;
+}
+
+void run_ours(benchmark::State& state) {
+  const std::string& text = digits_of_size(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    const auto value = morvane::BigUnsigned::parse_decimal(text);
+    const std::vector<std::uint8_t> bytes = value->big_endian_bytes();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+
+// The same work with GMP: a fresh value and a freshly allocated byte array, as ours.
+void run_gmp(benchmark::State& state) {
+  const std::string& text = digits_of_size(static_cast<std::size_t>(state.range(0)));
+  void (*gmp_free)(void*, std::size_t) = nullptr;
+  mp_get_memory_functions(nullptr, nullptr, &gmp_free);
+  for (auto _ : state) {
+    mpz_t z;
+    mpz_init(z);
+    mpz_set_str(z, text.c_str(), 10);
+    std::size_t count = 0;
+    void* bytes = mpz_export(nullptr, &count, 1, 1, 0, 0, z);
+    benchmark::DoNotOptimize(bytes);
+    gmp_free(bytes, count);
+    mpz_clear(z);
+  }
+}
+
+void run_schoolbook(benchmark::State& state) {
+  const std::string& text = digits_of_size(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<morvane::detail::Limb> limbs;
+    morvane::detail::parse_decimal_schoolbook(text.data(), text.size(), limbs);
+    const std::vector<std::uint8_t> bytes =
+        morvane::detail::big_endian_bytes(limbs.data(), limbs.size());
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+
+struct Stats {
+  double median = 0;
+  double min = 0;
+  double max = 0;
+};
+
+// Keeps the median, min and max aggregates of every case while the console shows them.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate || run.error_occurred) continue;
+      Stats& stats = results_[run.run_name.function_name][std::stoull(run.run_name.args)];
+      const double ns = run.GetAdjustedRealTime();
+      if (run.aggregate_name == "median") stats.median = ns;
+      if (run.aggregate_name == "min") stats.min = ns;
+      if (run.aggregate_name == "max") stats.max = ns;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  const std::map<std::size_t, Stats>* find(const std::string& engine) const {
+    const auto it = results_.find(engine);
+    return it == results_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::map<std::string, std::map<std::size_t, Stats>> results_;
+};
+
+std::string format_time(double ns) {
+  char buffer[32];
+  if (ns < 1e3) {
+    std::snprintf(buffer, sizeof buffer, "%.1f ns", ns);
+  } else if (ns < 1e6) {
+    std::snprintf(buffer, sizeof buffer, "%.2f us", ns / 1e3);
+  } else if (ns < 1e9) {
+    std::snprintf(buffer, sizeof buffer, "%.2f ms", ns / 1e6);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.3f s", ns / 1e9);
+  }
+  return buffer;
+}
+
+void print_summary(const SummaryReporter& reporter, const char* csv_path) {
+  const auto* ours = reporter.find("ours");
+  const auto* gmp = reporter.find("gmp");
+  const auto* school = reporter.find("schoolbook");
+  if (ours == nullptr || gmp == nullptr) return;
+  std::printf(
+      "\nparse_decimal + big_endian_bytes against GMP mpz_set_str + mpz_export (median, min, "
+      "max of the repetitions)\n");
+  std::printf("%10s  %30s  %30s  %18s  %12s\n", "digits", "ours", "GMP", "ours/GMP med (min)",
+              "school/GMP");
+  FILE* csv = csv_path != nullptr ? std::fopen(csv_path, "w") : nullptr;
+  if (csv != nullptr) std::fprintf(csv, "digits ours_ns gmp_ns schoolbook_ns\n");
+  for (const auto& [digits, o] : *ours) {
+    const auto g = gmp->find(digits);
+    if (g == gmp->end()) continue;
+    const Stats* s = nullptr;
+    if (school != nullptr && school->count(digits) != 0) s = &school->at(digits);
+    const std::string ours_text =
+        format_time(o.median) + " [" + format_time(o.min) + ", " + format_time(o.max) + "]";
+    const std::string gmp_text = format_time(g->second.median) + " [" + format_time(g->second.min) +
+                                 ", " + format_time(g->second.max) + "]";
+    char school_text[32] = "-";
+    if (s != nullptr)
+      std::snprintf(school_text, sizeof school_text, "%.2f", s->median / g->second.median);
+    std::printf("%10zu  %30s  %30s  %9.3f (%.3f)  %12s\n", digits, ours_text.c_str(),
+                gmp_text.c_str(), o.median / g->second.median, o.min / g->second.min, school_text);
+    if (csv != nullptr) {
+      std::fprintf(csv, "%zu %.6g %.6g ", digits, o.median, g->second.median);
+      if (s != nullptr) {
+        std::fprintf(csv, "%.6g\n", s->median);
+      } else {
+        std::fprintf(csv, "NaN\n");
+      }
+    }
+  }
+  if (csv != nullptr) std::fclose(csv);
+}
+
+double min_of(const std::vector<double>& v) {
+  double m = v.empty() ? 0 : v[0];
+  for (double x : v) m = x < m ? x : m;
+  return m;
+}
+
+double max_of(const std::vector<double>& v) {
+  double m = v.empty() ? 0 : v[0];
+  for (double x : v) m = x > m ? x : m;
+  return m;
+}
+
+void register_case(const char* engine, void (*body)(benchmark::State&), std::size_t digits,
+                   bool brief) {
+  auto* b = benchmark::RegisterBenchmark(engine, body);
+  b->Arg(static_cast<std::int64_t>(digits))
+      ->Unit(benchmark::kNanosecond)
+      ->ComputeStatistics("min", min_of)
+      ->ComputeStatistics("max", max_of)
+      ->DisplayAggregatesOnly(true);
+  if (brief) {
+    b->Repetitions(3)->MinTime(0.002);
+  } else if (digits >= 10'000'000) {
+    b->Repetitions(5)->Iterations(1);
+  } else if (digits >= 1'000'000) {
+    b->Repetitions(7)->MinTime(0.1);
+  } else {
+    b->Repetitions(15)->MinTime(0.02);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool brief = false;
+  if (const char* env = std::getenv("MORVANE_BENCH_BRIEF"); env != nullptr && *env != '\0') {
+    brief = std::strcmp(env, "0") != 0;
+  }
+  const char* csv_path = nullptr;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--brief") {
+      brief = true;
+    } else if (arg.substr(0, 6) == "--csv=") {
+      csv_path = argv[i] + 6;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+
+  std::vector<std::size_t> sizes = {20, 50, 100, 200, 500, 1000, 10'000, 100'000, 1'000'000};
+  if (!brief) sizes.push_back(10'000'000);
+  // Interleaved per size, so that drift in the machine's speed hits all engines alike.
+  for (const std::size_t n : sizes) {
+    register_case("ours", run_ours, n, brief);
+    register_case("gmp", run_gmp, n, brief);
+    // Quadratic: 10^7 digits would take minutes.
+    if (n <= (brief ? 100'000 : 1'000'000)) register_case("schoolbook", run_schoolbook, n, brief);
+  }
+
+  // Repetitions of all cases shuffled together, so that the machine's drifts in speed
+  // (other work, clocks) fall on ours and GMP's alike rather than on whichever ran then.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  if (std::none_of(args.begin(), args.end(), [](const char* a) {
+        return std::string_view(a).substr(0, 38) == "--benchmark_enable_random_interleaving";
+      })) {
+    args.push_back(interleave.data());
+  }
+  argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  argv = args.data();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  print_summary(reporter, csv_path);
+  benchmark::Shutdown();
+  return 0;
+}

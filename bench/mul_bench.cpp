@@ -1,0 +1,156 @@
+// The measurements behind the crossovers in big_unsigned/multiply.h and
+// big_unsigned/conversions.h: each algorithm alone at sizes around its neighbours', with
+// GMP for scale. Read the crossover off where the faster row changes; on a shared machine
+// run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=7
+// --benchmark_report_aggregates_only=true and compare medians.
+#include <benchmark/benchmark.h>
+#include <gmp.h>
+
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "big_unsigned/conversions.h"
+#include "big_unsigned/multiply.h"
+#include "big_unsigned/ntt.h"
+
+namespace {
+
+using morvane::limbs::Limb;
+
+std::vector<Limb> random_limbs(std::size_t n, std::uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  std::vector<Limb> x(n);
+  for (Limb& l : x) l = rng();
+  return x;
+}
+
+// Factors shaped as decimal parsing meets them: a part of n limbs times a power of ten
+// stripped of its zero limbs, about 0.7 n.
+struct Factors {
+  explicit Factors(std::size_t n)
+      : a(random_limbs(n, 1)),
+        b(random_limbs(n * 7 / 10, 2)),
+        out(a.size() + b.size()),
+        scratch(morvane::limbs::mul_scratch_size(a.size(), b.size())) {}
+  std::vector<Limb> a, b, out, scratch;
+};
+
+void BM_Schoolbook(benchmark::State& state) {
+  Factors f(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    morvane::limbs::mul_schoolbook(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size());
+    benchmark::DoNotOptimize(f.out.data());
+  }
+}
+
+void BM_Karatsuba(benchmark::State& state) {
+  Factors f(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    morvane::limbs::mul_karatsuba(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size(),
+                                  f.scratch.data());
+    benchmark::DoNotOptimize(f.out.data());
+  }
+}
+
+// mul as dispatched: Karatsuba down to the schoolbook, the transform above kNttThreshold.
+void BM_Mul(benchmark::State& state) {
+  Factors f(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    morvane::limbs::mul(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size(),
+                        f.scratch.data());
+    benchmark::DoNotOptimize(f.out.data());
+  }
+}
+
+void BM_Ntt(benchmark::State& state) {
+  Factors f(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    morvane::limbs::mul_ntt(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size());
+    benchmark::DoNotOptimize(f.out.data());
+  }
+}
+
+// The power's transform made once, as decimal parsing reuses it across a level.
+void BM_NttFactor(benchmark::State& state) {
+  Factors f(static_cast<std::size_t>(state.range(0)));
+  const morvane::limbs::NttPlan plan(morvane::limbs::ntt_log_points(f.out.size()));
+  const morvane::limbs::NttFactor factor(plan, f.b.data(), f.b.size(), f.a.size());
+  std::vector<Limb> work(factor.work_size());
+  for (auto _ : state) {
+    factor.mul(f.out.data(), f.a.data(), f.a.size(), work.data());
+    benchmark::DoNotOptimize(f.out.data());
+  }
+}
+
+void BM_Gmp(benchmark::State& state) {
+  Factors f(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    mpn_mul(f.out.data(), f.a.data(), static_cast<mp_size_t>(f.a.size()), f.b.data(),
+            static_cast<mp_size_t>(f.b.size()));
+    benchmark::DoNotOptimize(f.out.data());
+  }
+}
+
+// Splitting 20,000 digits down to pieces of at most range(0) digits.
+void BM_ParseLeaf(benchmark::State& state) {
+  std::mt19937_64 rng(3);
+  std::string text(20'000, '0');
+  for (char& c : text) c = static_cast<char>('0' + rng() % 10);
+  const auto leaf = static_cast<std::size_t>(state.range(0));
+  std::vector<Limb> out;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        morvane::detail::parse_decimal_split(text.data(), text.size(), leaf, out));
+  }
+}
+
+// Whole texts below and above the split threshold, either way.
+void BM_ParseSchoolbook(benchmark::State& state) {
+  std::mt19937_64 rng(4);
+  std::string text(static_cast<std::size_t>(state.range(0)), '0');
+  for (char& c : text) c = static_cast<char>('0' + rng() % 10);
+  std::vector<Limb> out;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        morvane::detail::parse_decimal_schoolbook(text.data(), text.size(), out));
+  }
+}
+
+// range(0) digits split down to pieces of at most range(1) digits.
+void BM_ParseSplit(benchmark::State& state) {
+  std::mt19937_64 rng(4);
+  std::string text(static_cast<std::size_t>(state.range(0)), '0');
+  for (char& c : text) c = static_cast<char>('0' + rng() % 10);
+  const auto leaf = static_cast<std::size_t>(state.range(1));
+  std::vector<Limb> out;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        morvane::detail::parse_decimal_split(text.data(), text.size(), leaf, out));
+  }
+}
+
+void small_sizes(benchmark::internal::Benchmark* b) {
+  for (int n : {8, 12, 16, 20, 24, 28, 32, 40, 48, 64, 96, 128}) b->Arg(n);
+}
+void large_sizes(benchmark::internal::Benchmark* b) {
+  for (int n : {256, 384, 512, 768, 1024, 1536, 2048, 4096, 16384}) b->Arg(n);
+}
+void leaf_sizes(benchmark::internal::Benchmark* b) {
+  for (int n : {100, 200, 300, 400, 600, 800, 1200, 2000, 4000}) b->Arg(n);
+}
+
+BENCHMARK(BM_Schoolbook)->Apply(small_sizes);
+BENCHMARK(BM_Karatsuba)->Apply(small_sizes)->Apply(large_sizes);
+BENCHMARK(BM_Ntt)->Arg(128)->Apply(large_sizes);
+BENCHMARK(BM_NttFactor)->Arg(128)->Apply(large_sizes);
+BENCHMARK(BM_Mul)->Apply(small_sizes)->Apply(large_sizes);
+BENCHMARK(BM_Gmp)->Apply(small_sizes)->Apply(large_sizes);
+BENCHMARK(BM_ParseLeaf)->Apply(leaf_sizes);
+BENCHMARK(BM_ParseSchoolbook)->Arg(1000)->Arg(1500)->Arg(2000)->Arg(3000)->Arg(4000);
+BENCHMARK(BM_ParseSplit)->ArgsProduct({{1000, 1500, 2000, 3000, 4000}, {300, 600, 1216}});
+
+}  // namespace
+
+BENCHMARK_MAIN();

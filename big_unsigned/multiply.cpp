@@ -1,0 +1,192 @@
+#include "big_unsigned/multiply.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "big_unsigned/ntt.h"
+
+namespace morvane::limbs {
+namespace {
+
+// Schoolbook with the longer factor in the inner loop, na >= nb >= 1.
+void schoolbook(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) noexcept {
+  std::copy(a, a + na, out);
+  out[na] = mul_1_add(out, na, b[0], 0);
+  for (std::size_t j = 1; j < nb; ++j) out[na + j] = addmul_1(out + j, a, na, b[j]);
+}
+
+// out[0, n) = |x - y| for x of n limbs and y of ny <= n limbs; true when y > x.
+bool sub_abs(Limb* out, const Limb* x, std::size_t n, const Limb* y, std::size_t ny) noexcept {
+  bool y_larger = false;
+  if (std::all_of(x + ny, x + n, [](Limb l) { return l == 0; })) {
+    std::size_t i = ny;
+    while (i > 0 && x[i - 1] == y[i - 1]) --i;
+    y_larger = i > 0 && y[i - 1] > x[i - 1];
+  }
+  if (y_larger) {
+    // x is below B^ny here, so the difference is too.
+    std::copy(y, y + ny, out);
+    sub_n(out, x, ny);
+    std::fill(out + ny, out + n, Limb{0});
+  } else {
+    std::copy(x, x + n, out);
+    sub_1(out + ny, n - ny, sub_n(out, y, ny));
+  }
+  return y_larger;
+}
+
+template <bool kUseNtt>
+void mul_rec(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
+             Limb* scratch);
+
+// One Karatsuba step for ceil(na / 2) < nb <= na: with a = a0 + a1 B^m, b = b0 + b1 B^m,
+// a b = z0 + (z0 + z2 - (a0 - a1)(b0 - b1)) B^m + z2 B^2m. The subtractive form keeps every
+// middle factor within m limbs.
+template <bool kUseNtt>
+void karatsuba_step(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
+                    Limb* scratch) {
+  const std::size_t m = (na + 1) / 2;
+  Limb* da = scratch;
+  Limb* db = scratch + m;
+  Limb* z1 = scratch + 2 * m;
+  Limb* rest = scratch + 4 * m;
+  const bool a_neg = sub_abs(da, a, m, a + m, na - m);
+  const bool b_neg = sub_abs(db, b, m, b + m, nb - m);
+  mul_rec<kUseNtt>(z1, da, m, db, m, rest);
+  mul_rec<kUseNtt>(out, a, m, b, m, rest);
+  mul_rec<kUseNtt>(out + 2 * m, a + m, na - m, b + m, nb - m, rest);
+  // The middle term z0 + z2 -/+ |a0 - a1| |b0 - b1| = a0 b1 + a1 b0 >= 0, kept as 2m limbs
+  // and a small top carry that the sign of the difference cannot take below zero.
+  const std::size_t n2 = na + nb - 2 * m;
+  Limb* mid = rest;  // the recursion is done with rest
+  std::copy(out, out + 2 * m, mid);
+  Limb top = add_1(mid + n2, 2 * m - n2, add_n(mid, out + 2 * m, n2));
+  if (a_neg == b_neg) {
+    top -= sub_n(mid, z1, 2 * m);
+  } else {
+    top += add_n(mid, z1, 2 * m);
+  }
+  const Limb carry = add_n(out + m, mid, 2 * m);
+  // What spills past out[3m) always fits, since the whole product does.
+  add_1(out + 3 * m, na + nb - 3 * m, carry + top);
+}
+
+// a much longer than b: b times each nb-limb slice of a, added in place.
+template <bool kUseNtt>
+void mul_unbalanced(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
+                    Limb* scratch) {
+  mul_rec<kUseNtt>(out, a, nb, b, nb, scratch);
+  Limb* tmp = scratch;
+  Limb* rest = scratch + 2 * nb;
+  for (std::size_t k = nb; k < na; k += nb) {
+    const std::size_t len = std::min(nb, na - k);
+    mul_rec<kUseNtt>(tmp, a + k, len, b, nb, rest);
+    std::copy(tmp + nb, tmp + nb + len, out + k + nb);
+    const Limb carry = add_n(out + k, tmp, nb);
+    add_1(out + k + nb, len, carry);
+  }
+}
+
+template <bool kUseNtt>
+void mul_rec(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
+             Limb* scratch) {
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  if (nb < kKaratsubaThreshold) {
+    schoolbook(out, a, na, b, nb);
+  } else if (kUseNtt && nb >= kNttThreshold && ntt_fits(na + nb)) {
+    mul_ntt(out, a, na, b, nb);
+  } else if (nb > (na + 1) / 2) {
+    karatsuba_step<kUseNtt>(out, a, na, b, nb, scratch);
+  } else {
+    mul_unbalanced<kUseNtt>(out, a, na, b, nb, scratch);
+  }
+}
+
+}  // namespace
+
+Limb add_n(Limb* x, const Limb* y, std::size_t n) noexcept {
+  Limb carry = 0;
+  std::size_t i = 0;
+#ifdef MORVANE_LIMBS_X86_ADX
+  // Plain adc, which every x86-64 has; the odd limbs go first.
+  const std::size_t odd = n >= 4 ? n % 4 : n;
+#else
+  const std::size_t odd = n;
+#endif
+  for (; i < odd; ++i) {
+    const Limb s = x[i] + y[i];
+    const Limb c1 = s < x[i] ? 1 : 0;
+    x[i] = s + carry;
+    carry = c1 | (x[i] < s ? 1 : 0);
+  }
+#ifdef MORVANE_LIMBS_X86_ADX
+  if (i < n) carry = add_n_adc(x + i, y + i, n - i, carry);
+#endif
+  return carry;
+}
+
+Limb sub_n(Limb* x, const Limb* y, std::size_t n) noexcept {
+  Limb borrow = 0;
+  std::size_t i = 0;
+#ifdef MORVANE_LIMBS_X86_ADX
+  const std::size_t odd = n >= 4 ? n % 4 : n;
+#else
+  const std::size_t odd = n;
+#endif
+  for (; i < odd; ++i) {
+    const Limb d = x[i] - y[i];
+    const Limb b1 = d > x[i] ? 1 : 0;
+    x[i] = d - borrow;
+    borrow = b1 | (x[i] > d ? 1 : 0);
+  }
+#ifdef MORVANE_LIMBS_X86_ADX
+  if (i < n) borrow = sub_n_sbb(x + i, y + i, n - i, borrow);
+#endif
+  return borrow;
+}
+
+Limb add_1(Limb* x, std::size_t n, Limb carry) noexcept {
+  for (std::size_t i = 0; i < n && carry != 0; ++i) {
+    x[i] += carry;
+    carry = x[i] < carry ? 1 : 0;
+  }
+  return carry;
+}
+
+Limb sub_1(Limb* x, std::size_t n, Limb borrow) noexcept {
+  for (std::size_t i = 0; i < n && borrow != 0; ++i) {
+    const Limb before = x[i];
+    x[i] -= borrow;
+    borrow = before < borrow ? 1 : 0;
+  }
+  return borrow;
+}
+
+std::size_t mul_scratch_size(std::size_t na, std::size_t nb) noexcept {
+  // A Karatsuba step takes 4 ceil(na / 2) and recurses on half the size; an unbalanced
+  // slice takes 2 nb <= na and recurses on nb. Both stay under 4 na plus rounding.
+  return 4 * std::max(na, nb) + 4 * kLimbBits;
+}
+
+void mul(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* scratch) {
+  mul_rec<true>(out, a, na, b, nb, scratch);
+}
+
+void mul_schoolbook(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  schoolbook(out, a, na, b, nb);
+}
+
+void mul_karatsuba(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
+                   Limb* scratch) {
+  mul_rec<false>(out, a, na, b, nb, scratch);
+}
+
+}  // namespace morvane::limbs
