@@ -223,8 +223,13 @@ unsafe fn text_of<'a>(text: *const c_char, len: usize) -> Cow<'a, str> {
 /// Rebuilds the output with the compiler's own constructors.
 fn rebuild(tokens: &[RawToken], spans: &[Span]) -> TokenStream {
     let span = |handle: u64| spans[handle as usize];
-    // Arrays are mostly the same few hundred literals: make each once and clone it.
-    let mut bytes: Vec<Option<Literal>> = vec![None; 256];
+    // A huge array repeats the same 256 literals: make each once and clone it. A small one
+    // would spend more on the table than it saves.
+    let mut made: Vec<Option<Literal>> = if tokens.len() > 1024 {
+        vec![None; 256]
+    } else {
+        Vec::new()
+    };
     // Each open group: its delimiter, its span handle and the trees read so far.
     let mut open: Vec<(Delimiter, u64, Vec<TokenTree>)> = Vec::new();
     let mut top = Vec::new();
@@ -267,9 +272,15 @@ fn rebuild(tokens: &[RawToken], spans: &[Span]) -> TokenStream {
             IDENT => Ident::new(&text(), span(raw.span)).into(),
             LITERAL => {
                 let mut literal = match raw.origin {
-                    U8_SUFFIXED => bytes[raw.value as u8 as usize]
-                        .get_or_insert_with(|| Literal::u8_suffixed(raw.value as u8))
-                        .clone(),
+                    U8_SUFFIXED => {
+                        let byte = raw.value as u8;
+                        match made.get_mut(byte as usize) {
+                            Some(slot) => slot
+                                .get_or_insert_with(|| Literal::u8_suffixed(byte))
+                                .clone(),
+                            None => Literal::u8_suffixed(byte),
+                        }
+                    }
                     STRING => Literal::string(&text()),
                     _ => text().parse().expect("literal text"),
                 };
