@@ -1,0 +1,122 @@
+// BigUnsigned against GMP on digit texts built to reach the shapes that break carries and
+// chunk boundaries: long runs of zeros and of the top digit, and repeated patterns.
+//
+// The first byte picks the radix (low 2 bits: 10, 16, 2, 8). With bit 2 the rest of the
+// input is the text itself, stray characters and all. Otherwise it is ops of one byte
+// (low 2 bits the kind, the rest n - 1) and one argument byte `a`:
+//   0 n digits, one from each following byte     1 (a + 1) * n * m zeros
+//   2 (a + 1) * n * m top digits                 3 the last a % 32 + 1 digits, n more times
+// where m is 1, or 8 when bit 6 allows a huge text. Bit 3 writes hex letters in upper case;
+// bits 4-5 pick a radix that must give zero.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "big_unsigned/big_unsigned.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/gmp_reference.h"
+
+namespace {
+
+using morvane::BigUnsigned;
+
+// Up to this many digits everything is checked, the quadratic to_decimal included.
+constexpr std::size_t kMaxDigits = 10000;
+// Past every crossover of the subquadratic decimal parsing: splitting from 3,000 digits,
+// Karatsuba, the number-theoretic transform from about 40,000. Texts this long skip the
+// quadratic to_decimal to stay fast.
+constexpr std::size_t kMaxHugeDigits = std::size_t{1} << 16;
+
+constexpr std::array<unsigned, 4> kRadices = {10, 16, 2, 8};
+constexpr std::array<unsigned, 4> kUnsupportedRadices = {0, 3, 10, 64};
+
+std::string generate(morvane::fuzz::ByteReader& in, unsigned radix, bool upper, bool huge) {
+  const std::string_view alphabet = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  const char top = alphabet[radix - 1];
+  const std::size_t limit = huge ? kMaxHugeDigits : kMaxDigits;
+  const std::size_t scale = huge ? 8 : 1;
+  std::string digits;
+  while (!in.empty() && digits.size() < limit) {
+    const std::uint8_t op = in.byte();
+    const std::size_t n = (op >> 2) + 1u;
+    switch (op & 3) {
+      case 0:
+        for (std::size_t i = 0; i < n && !in.empty(); ++i) digits += alphabet[in.byte() % radix];
+        break;
+      case 1:
+        digits.append((in.byte() + 1u) * n * scale, '0');
+        break;
+      case 2:
+        digits.append((in.byte() + 1u) * n * scale, top);
+        break;
+      case 3: {
+        const std::size_t length = std::min<std::size_t>(in.byte() % 32 + 1u, digits.size());
+        const std::string pattern = digits.substr(digits.size() - length);
+        for (std::size_t i = 0; i < n && digits.size() < limit; ++i) digits += pattern;
+        break;
+      }
+    }
+  }
+  if (digits.size() > limit) digits.resize(limit);
+  return digits;
+}
+
+bool is_digit_in(char c, unsigned radix) {
+  unsigned value = 16;
+  if (c >= '0' && c <= '9') {
+    value = static_cast<unsigned>(c - '0');
+  } else if (c >= 'a' && c <= 'f') {
+    value = static_cast<unsigned>(c - 'a' + 10);
+  } else if (c >= 'A' && c <= 'F') {
+    value = static_cast<unsigned>(c - 'A' + 10);
+  }
+  return value < radix;
+}
+
+void expect_equal(const BigUnsigned& value, const morvane::fuzz::Mpz& reference) {
+  FUZZ_CHECK(value.is_zero() == reference.is_zero());
+  FUZZ_CHECK(value.bit_length() == reference.bit_length());
+  FUZZ_CHECK(value.big_endian_bytes() == reference.big_endian_bytes());
+  // The same value reached another way must be the same object, limb for limb.
+  FUZZ_CHECK(BigUnsigned::from_radix_digits(reference.hex(), 16) == value);
+  if (value.bit_length() > kMaxDigits * 4) return;
+  const std::string decimal = value.to_decimal();
+  FUZZ_CHECK(decimal == reference.decimal());
+  FUZZ_CHECK(BigUnsigned::parse_decimal(decimal) == value);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  morvane::fuzz::ByteReader in(data, size);
+  const std::uint8_t head = in.byte();
+  const unsigned radix = kRadices[head & 3];
+  const std::string digits =
+      (head & 4) ? std::string(in.take(kMaxDigits)) : generate(in, radix, head & 8, head & 64);
+
+  FUZZ_CHECK(BigUnsigned::from_radix_digits(digits, kUnsupportedRadices[(head >> 4) & 3]) ==
+             BigUnsigned());
+
+  morvane::fuzz::Mpz reference;
+  if (radix == 10) {
+    const bool valid = !digits.empty() && std::all_of(digits.begin(), digits.end(),
+                                                      [](char c) { return is_digit_in(c, 10); });
+    const auto value = BigUnsigned::parse_decimal(digits);
+    FUZZ_CHECK(value.has_value() == valid);
+    if (!valid) return 0;
+    FUZZ_CHECK(reference.set(digits, 10));
+    expect_equal(*value, reference);
+    return 0;
+  }
+  // Anything that is not a digit of the radix reads as 0.
+  std::string cleaned = digits;
+  for (char& c : cleaned) {
+    if (!is_digit_in(c, radix)) c = '0';
+  }
+  if (!cleaned.empty()) FUZZ_CHECK(reference.set(cleaned, static_cast<int>(radix)));
+  expect_equal(BigUnsigned::from_radix_digits(digits, radix), reference);
+  return 0;
+}

@@ -1,0 +1,324 @@
+// The compiler may expand macros on any thread and several at once, so expansions here run
+// side by side on many threads, through the C++ expanders and the C bridge alike, each
+// checking its own result. Under the thread preset this also shows there is no data race.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <latch>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/bridge.h"
+#include "src/bytes.h"
+#include "src/bytesmin.h"
+#include "support/rust_printer.h"
+#include "support/test_lexer.h"
+
+namespace morvane {
+namespace {
+
+using host::Delimiter;
+using host::Group;
+using host::Ident;
+using host::Literal;
+using host::Punct;
+using host::Spacing;
+using host::Span;
+using host::TokenStream;
+using host::TokenTree;
+
+constexpr int kThreads = 8;
+constexpr int kExpansionsPerThread = 4000;
+
+std::string error(const char* message) {
+  return "::core::compile_error! { \"" + std::string(message) + "\" }";
+}
+
+std::string array(const std::vector<int>& bytes) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += std::to_string(bytes[i]) + "u8";
+  }
+  return out + "]";
+}
+
+// Long enough that expansions on different threads overlap.
+const std::string kLongHex = "0x00" + std::string(400, 'f');
+const std::string kLongBinary = "0b1" + std::string(799, '0');
+
+// Decimal digits past the crossovers of the divide-and-conquer parsing and of the
+// transform-based multiplication, so those run side by side too.
+std::string decimal_digits(std::size_t n) {
+  std::string digits;
+  std::uint32_t state = 12345;
+  while (digits.size() < n) {
+    state = state * 1103515245u + 12345u;
+    digits += static_cast<char>('1' + (state >> 16) % 9);
+  }
+  return digits;
+}
+
+struct Case {
+  std::string input;
+  std::string bytes;     // what bytes! gives, as Rust source; empty: what bytesmin! gives
+  std::string bytesmin;  // what bytesmin! gives; empty: what one expansion alone gives
+};
+
+std::vector<Case> cases() {
+  const char* decimal_zeros =
+      "leading zeros are not preserved or supported on integer literals in decimal form";
+  std::vector<int> binary(100, 0);
+  binary[0] = 128;
+  return {
+      {"0x0001", array({0, 1}), array({1})},
+      {"256", array({1, 0}), array({1, 0})},
+      {"0", error(decimal_zeros), array({0})},
+      {"0o010",
+       error("leading zeros are not preserved or supported on integer literals in octal form"),
+       array({8})},
+      {"\u00ab0b1_0000_0000\u00bb", array({1, 0}), array({1, 0})},
+      {"\u00ab-\u00bb \u00ab7\u00bb", error("negative values unsupported"),
+       error("negative values unsupported")},
+      {"1 2", error("unexpected token"), error("unexpected token")},
+      {"", error("unexpected end of input, expected integer literal"),
+       error("unexpected end of input, expected integer literal")},
+      {"(1)", error("expected integer literal"), error("expected integer literal")},
+      {"1.5", error("expected integer literal"), error("expected integer literal")},
+      {"18446744073709551616u128", array({1, 0, 0, 0, 0, 0, 0, 0, 0}),
+       array({1, 0, 0, 0, 0, 0, 0, 0, 0})},
+      {kLongHex, array([] {
+         std::vector<int> b(201, 255);
+         b[0] = 0;
+         return b;
+       }()),
+       array(std::vector<int>(200, 255))},
+      {kLongBinary, array(binary), array(binary)},
+      {decimal_digits(5000), "", ""},
+      {decimal_digits(50000), "", ""},
+  };
+}
+
+// An input as the Rust side hands it over, with the texts its tokens point to.
+struct Prepared {
+  Case expected;
+  testing::Source source;
+  std::deque<std::string> texts;  // never moves what it holds
+  std::vector<morvane_token> flat;
+};
+
+morvane_token group_close() {
+  morvane_token t{};
+  t.kind = MORVANE_TOKEN_GROUP_CLOSE;
+  return t;
+}
+
+void flatten(const TokenStream& stream, Prepared& into) {
+  for (const TokenTree& tree : stream) {
+    morvane_token t{};
+    t.span = tree.span().handle();
+    if (const Group* group = tree.group()) {
+      t.kind = MORVANE_TOKEN_GROUP_OPEN;
+      t.delimiter = static_cast<std::uint8_t>(group->delimiter());
+      t.span_open = group->span_open().handle();
+      t.span_close = group->span_close().handle();
+      into.flat.push_back(t);
+      flatten(group->stream(), into);
+      into.flat.push_back(group_close());
+      continue;
+    }
+    if (const Ident* ident = tree.ident()) {
+      t.kind = MORVANE_TOKEN_IDENT;
+      const std::string& text = into.texts.emplace_back(ident->to_string());
+      t.text = text.data();
+      t.text_len = text.size();
+    } else if (const Punct* punct = tree.punct()) {
+      t.kind = MORVANE_TOKEN_PUNCT;
+      t.value = static_cast<std::uint32_t>(punct->as_char());
+      t.spacing =
+          punct->spacing() == Spacing::Joint ? MORVANE_SPACING_JOINT : MORVANE_SPACING_ALONE;
+    } else if (const Literal* literal = tree.literal()) {
+      t.kind = MORVANE_TOKEN_LITERAL;
+      const std::string& text = into.texts.emplace_back(literal->to_string());
+      t.text = text.data();
+      t.text_len = text.size();
+    }
+    into.flat.push_back(t);
+  }
+}
+
+// The bridge's output back as host tokens, so both ways can be printed alike.
+struct Received {
+  TokenStream stream;
+  std::string failure;
+  int calls = 0;
+};
+
+void on_tokens(void* context, const morvane_token* tokens, size_t count) {
+  auto* received = static_cast<Received*>(context);
+  ++received->calls;
+  struct Open {
+    const morvane_token* token;
+    TokenStream stream;
+  };
+  std::vector<Open> open;
+  for (size_t i = 0; i < count; ++i) {
+    const morvane_token& t = tokens[i];
+    TokenStream& current = open.empty() ? received->stream : open.back().stream;
+    const std::string text(t.text == nullptr ? "" : std::string(t.text, t.text_len));
+    const Span span = Span::from_handle(t.span);
+    if (t.kind == MORVANE_TOKEN_GROUP_OPEN) {
+      open.push_back({&t, TokenStream()});
+    } else if (t.kind == MORVANE_TOKEN_GROUP_CLOSE) {
+      Open group = std::move(open.back());
+      open.pop_back();
+      (open.empty() ? received->stream : open.back().stream)
+          .push_back(Group(static_cast<Delimiter>(group.token->delimiter), std::move(group.stream),
+                           Span::from_handle(group.token->span_open),
+                           Span::from_handle(group.token->span_close),
+                           Span::from_handle(group.token->span)));
+    } else if (t.kind == MORVANE_TOKEN_IDENT) {
+      current.push_back(Ident(text, span));
+    } else if (t.kind == MORVANE_TOKEN_PUNCT) {
+      current.push_back(Punct(static_cast<char32_t>(t.value),
+                              t.spacing == MORVANE_SPACING_JOINT ? Spacing::Joint : Spacing::Alone,
+                              span));
+    } else if (t.origin == MORVANE_LITERAL_U8_SUFFIXED) {
+      Literal literal = Literal::u8_suffixed(static_cast<std::uint8_t>(t.value));
+      literal.set_span(span);
+      current.push_back(std::move(literal));
+    } else if (t.origin == MORVANE_LITERAL_STRING) {
+      Literal literal = Literal::string(text);
+      literal.set_span(span);
+      current.push_back(std::move(literal));
+    } else {
+      current.push_back(Literal(text, span));
+    }
+  }
+}
+
+void on_failure(void* context, const char* text, size_t len) {
+  auto* received = static_cast<Received*>(context);
+  ++received->calls;
+  received->failure.assign(text, len);
+}
+
+// Every span of the output in order: a mixed-up expansion would carry another input's spans.
+void append_spans(const TokenStream& stream, std::string& out) {
+  for (const TokenTree& tree : stream) {
+    out += std::to_string(tree.span().handle()) + ' ';
+    if (const Group* group = tree.group()) {
+      out += std::to_string(group->span_open().handle()) + ' ' +
+             std::to_string(group->span_close().handle()) + " (";
+      append_spans(group->stream(), out);
+      out += ") ";
+    }
+  }
+}
+
+struct Outcome {
+  std::string rust;
+  std::string spans;
+  friend bool operator==(const Outcome&, const Outcome&) = default;
+  friend void PrintTo(const Outcome& outcome, std::ostream* out) {
+    *out << outcome.rust << " spans " << outcome.spans;
+  }
+};
+
+Outcome outcome_of(const TokenStream& stream) {
+  Outcome outcome{testing::to_rust_source(stream), ""};
+  append_spans(stream, outcome.spans);
+  return outcome;
+}
+
+Outcome expand_in_cpp(const Prepared& input, morvane_macro macro) {
+  TokenStream stream = input.source.stream;
+  return outcome_of(macro == MORVANE_MACRO_BYTES ? bytes::bytes(std::move(stream))
+                                                 : bytesmin::bytesmin(std::move(stream)));
+}
+
+Outcome expand_through_bridge(const Prepared& input, morvane_macro macro) {
+  Received received;
+  const morvane_output output{&received, on_tokens, on_failure};
+  const int status = morvane_expand(macro, input.flat.data(), input.flat.size(), &output);
+  if (status != 0 || received.calls != 1) {
+    return {"status " + std::to_string(status) + ", " + std::to_string(received.calls) +
+                " calls: " + received.failure,
+            ""};
+  }
+  return outcome_of(received.stream);
+}
+
+std::string describe(const Prepared& input, morvane_macro macro, const char* way,
+                     const Outcome& got) {
+  return std::string(macro == MORVANE_MACRO_BYTES ? "bytes!(" : "bytesmin!(") +
+         input.expected.input.substr(0, 40) + ") " + way + ": " + got.rust.substr(0, 80) +
+         " spans " + got.spans.substr(0, 80);
+}
+
+TEST(Concurrency, ExpansionsOnManyThreadsEachGetTheirOwnResult) {
+  std::vector<std::unique_ptr<Prepared>> inputs;
+  for (Case& c : cases()) {
+    auto input = std::make_unique<Prepared>(Prepared{c, testing::lex(c.input), {}, {}});
+    flatten(input->source.stream, *input);
+    inputs.push_back(std::move(input));
+  }
+  // What every thread must get: the expected text, and the spans one lone expansion gives.
+  std::vector<Outcome> expected;
+  for (const auto& input : inputs) {
+    for (const morvane_macro macro : {MORVANE_MACRO_BYTESMIN, MORVANE_MACRO_BYTES}) {
+      const Outcome alone = expand_in_cpp(*input, macro);
+      std::string& want =
+          macro == MORVANE_MACRO_BYTES ? input->expected.bytes : input->expected.bytesmin;
+      if (want.empty()) want = macro == MORVANE_MACRO_BYTES ? input->expected.bytesmin : alone.rust;
+      ASSERT_EQ(alone.rust, want) << input->expected.input.substr(0, 40);
+      ASSERT_EQ(expand_through_bridge(*input, macro), alone) << input->expected.input.substr(0, 40);
+      expected.push_back(alone);
+    }
+  }
+  const morvane_token unbalanced = group_close();
+
+  std::latch start(kThreads);
+  std::vector<std::vector<std::string>> mismatches(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::vector<std::string>& mine = mismatches[t];
+      start.arrive_and_wait();
+      for (int i = 0; i < kExpansionsPerThread; ++i) {
+        if (i % 101 == 0) {  // a malformed stream now and then, which must fail alone
+          Received received;
+          const morvane_output output{&received, on_tokens, on_failure};
+          if (morvane_expand(MORVANE_MACRO_BYTES, &unbalanced, 1, &output) != 1 ||
+              received.failure != "malformed token stream from the compiler") {
+            mine.push_back("malformed stream: " + received.failure);
+          }
+          continue;
+        }
+        // The long decimals, the costliest inputs by far, only now and then.
+        const std::size_t common = expected.size() - 4;
+        const std::size_t pick = i % 256 == 128 ? common + (i / 256 + t) % 4
+                                                : static_cast<std::size_t>(i * 7 + t) % common;
+        const Prepared& input = *inputs[pick / 2];
+        const morvane_macro macro = pick % 2 == 0 ? MORVANE_MACRO_BYTESMIN : MORVANE_MACRO_BYTES;
+        const bool bridge = (i / 2 + t) % 2 == 0;
+        const Outcome got =
+            bridge ? expand_through_bridge(input, macro) : expand_in_cpp(input, macro);
+        if (got != expected[pick] && mine.size() < 5) {
+          mine.push_back(describe(input, macro, bridge ? "through the bridge" : "in C++", got));
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_TRUE(mismatches[t].empty()) << "thread " << t << ": " << mismatches[t].front();
+  }
+}
+
+}  // namespace
+}  // namespace morvane
