@@ -21,6 +21,9 @@
 
 namespace {
 
+using morvane::fuzz::is_ascii_digit;
+using morvane::fuzz::is_digit_in;
+
 using morvane::BigUnsigned;
 
 // Up to this many digits everything is checked, the quadratic to_decimal included.
@@ -62,18 +65,6 @@ std::string generate(morvane::fuzz::ByteReader& in, unsigned radix, bool upper, 
   }
   if (digits.size() > limit) digits.resize(limit);
   return digits;
-}
-
-bool is_digit_in(char c, unsigned radix) {
-  unsigned value = 16;
-  if (c >= '0' && c <= '9') {
-    value = static_cast<unsigned>(c - '0');
-  } else if (c >= 'a' && c <= 'f') {
-    value = static_cast<unsigned>(c - 'a' + 10);
-  } else if (c >= 'A' && c <= 'F') {
-    value = static_cast<unsigned>(c - 'A' + 10);
-  }
-  return value < radix;
 }
 
 void expect_equal(const BigUnsigned& value, const morvane::fuzz::Mpz& reference) {

@@ -25,6 +25,21 @@
 
 namespace morvane::fuzz {
 
+inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether c is a digit of radix 2, 8, 10 or 16.
+inline bool is_digit_in(char c, unsigned radix) {
+  unsigned value = 16;
+  if (is_ascii_digit(c)) {
+    value = static_cast<unsigned>(c - '0');
+  } else if (c >= 'a' && c <= 'f') {
+    value = static_cast<unsigned>(c - 'a' + 10);
+  } else if (c >= 'A' && c <= 'F') {
+    value = static_cast<unsigned>(c - 'A' + 10);
+  }
+  return value < radix;
+}
+
 // Reads the fuzzer's bytes front to back and gives zeros once they run out, so every input
 // means something and a hand-written seed reads the way it is written.
 class ByteReader {

@@ -11,22 +11,11 @@
 
 namespace {
 
+using morvane::fuzz::is_ascii_digit;
+using morvane::fuzz::is_digit_in;
+
 // Scanning is linear, but the value checks are quadratic in the digit count.
 constexpr std::size_t kMaxValueText = 4096;
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_digit_in(char c, unsigned radix) {
-  unsigned value = 16;
-  if (is_ascii_digit(c)) {
-    value = static_cast<unsigned>(c - '0');
-  } else if (c >= 'a' && c <= 'f') {
-    value = static_cast<unsigned>(c - 'a' + 10);
-  } else if (c >= 'A' && c <= 'F') {
-    value = static_cast<unsigned>(c - 'A' + 10);
-  }
-  return value < radix;
-}
 
 std::string_view prefix_of(unsigned radix) {
   switch (radix) {
