@@ -72,6 +72,21 @@ TEST(Bridge, ExpandsThroughInvisibleGroups) {
   for (const morvane_token& t : out.tokens) EXPECT_EQ(t.span, 0u);
 }
 
+TEST(Bridge, ReadsDeepInvisibleNestingWithoutRecursion) {
+  constexpr int kDepth = 100000;
+  morvane_token open = token(MORVANE_TOKEN_GROUP_OPEN, 1);
+  open.delimiter = MORVANE_DELIMITER_NONE;
+  std::vector<morvane_token> input(kDepth, open);
+  input.push_back(literal("0x0102", 2));
+  input.insert(input.end(), kDepth, token(MORVANE_TOKEN_GROUP_CLOSE, 0));
+  int status = -1;
+  const Received out = expand(MORVANE_MACRO_BYTES, input, &status);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(out.tokens.size(), 5u);
+  EXPECT_EQ(out.tokens[1].value, 1u);
+  EXPECT_EQ(out.tokens[3].value, 2u);
+}
+
 TEST(Bridge, ErrorsCrossAsTokensWithTheirSpans) {
   int status = -1;
   morvane_token minus = token(MORVANE_TOKEN_PUNCT, 4);
