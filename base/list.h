@@ -1,0 +1,145 @@
+// A growable array, in place of std::vector, whose header (with what it pulls in) costs a
+// file about a fifth of a second to parse.
+#pragma once
+
+#include <stddef.h>
+
+#include <initializer_list>
+#include <new>
+
+#include "base/move.h"
+
+namespace morvane::base {
+
+template <class T>
+class List {
+ public:
+  List() noexcept = default;
+  List(std::initializer_list<T> items) {
+    reserve(items.size());
+    for (const T& item : items) push_back(item);
+  }
+  // `size` value-initialised elements: zeros, for numbers.
+  explicit List(size_t size) {
+    reserve(size);
+    for (; size_ < size; ++size_) new (data_ + size_) T();
+  }
+  List(const List& other) {
+    reserve(other.size_);
+    for (const T& item : other) push_back(item);
+  }
+  List(List&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+    other.data_ = nullptr;
+    other.size_ = other.capacity_ = 0;
+  }
+  List& operator=(const List& other) {
+    if (this != &other) {
+      List copy(other);
+      *this = move(copy);
+    }
+    return *this;
+  }
+  List& operator=(List&& other) noexcept {
+    if (this != &other) {
+      release();
+      data_ = other.data_;
+      size_ = other.size_;
+      capacity_ = other.capacity_;
+      other.data_ = nullptr;
+      other.size_ = other.capacity_ = 0;
+    }
+    return *this;
+  }
+  ~List() { release(); }
+
+  size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+  size_t capacity() const noexcept { return capacity_; }
+  T* data() noexcept { return data_; }
+  const T* data() const noexcept { return data_; }
+  T& operator[](size_t i) noexcept { return data_[i]; }
+  const T& operator[](size_t i) const noexcept { return data_[i]; }
+  T* begin() noexcept { return data_; }
+  T* end() noexcept { return data_ + size_; }
+  const T* begin() const noexcept { return data_; }
+  const T* end() const noexcept { return data_ + size_; }
+  T& back() noexcept { return data_[size_ - 1]; }
+  const T& back() const noexcept { return data_[size_ - 1]; }
+
+  void reserve(size_t capacity) {
+    if (capacity > capacity_) reallocate(capacity);
+  }
+  void push_back(const T& item) { emplace_back(item); }
+  void push_back(T&& item) { emplace_back(move(item)); }
+  template <class... Args>
+  T& emplace_back(Args&&... args) {
+    if (size_ == capacity_) {
+      // Built before the move, as the arguments may live in this list.
+      T item(forward<Args>(args)...);
+      grow(size_ + 1);
+      return *new (data_ + size_++) T(move(item));
+    }
+    return *new (data_ + size_++) T(forward<Args>(args)...);
+  }
+  void pop_back() noexcept { data_[--size_].~T(); }
+  void clear() noexcept { shrink(0); }
+  // Drops elements from the end, or appends value-initialised ones.
+  void resize(size_t size) {
+    if (size <= size_) {
+      shrink(size);
+      return;
+    }
+    reserve(size);
+    for (; size_ < size; ++size_) new (data_ + size_) T();
+  }
+  // Moves every element of `other` to the end of this list.
+  void append(List&& other) {
+    if (size_ == 0) {
+      *this = move(other);
+      return;
+    }
+    reserve(size_ + other.size_);
+    for (T& item : other) new (data_ + size_++) T(move(item));
+    other.clear();
+  }
+
+ private:
+  void grow(size_t needed) {
+    if (needed == 0) throw std::bad_alloc();  // the size wrapped around
+    const size_t doubled = capacity_ * 2;
+    reallocate(needed > doubled ? needed : doubled < 4 ? 4 : doubled);
+  }
+  void reallocate(size_t capacity) {
+    if (capacity > size_t(-1) / sizeof(T)) throw std::bad_alloc();
+    T* data = static_cast<T*>(::operator new(capacity * sizeof(T)));
+    if constexpr (__is_trivially_copyable(T)) {
+      if (size_ != 0) __builtin_memcpy(static_cast<void*>(data), data_, size_ * sizeof(T));
+    } else {
+      for (size_t i = 0; i < size_; ++i) {
+        new (data + i) T(move(data_[i]));
+        data_[i].~T();
+      }
+    }
+    if (data_ != nullptr) ::operator delete(data_);
+    data_ = data;
+    capacity_ = capacity;
+  }
+  void shrink(size_t size) noexcept {
+    if constexpr (!__is_trivially_copyable(T)) {
+      while (size_ > size) data_[--size_].~T();
+    }
+    size_ = size;
+  }
+  void release() noexcept {
+    shrink(0);
+    if (data_ != nullptr) ::operator delete(data_);
+    data_ = nullptr;
+    capacity_ = 0;
+  }
+
+  T* data_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+}  // namespace morvane::base

@@ -1,0 +1,38 @@
+// std::move and std::forward without <utility>: the core's headers stay free of the
+// standard library's heavy headers, which would cost every file that includes them far more
+// to parse than its own code.
+#pragma once
+
+namespace morvane::base {
+
+template <class T>
+struct RemoveReference {
+  using Type = T;
+};
+template <class T>
+struct RemoveReference<T&> {
+  using Type = T;
+};
+template <class T>
+struct RemoveReference<T&&> {
+  using Type = T;
+};
+
+template <class T>
+constexpr typename RemoveReference<T>::Type&& move(T&& value) noexcept {
+  return static_cast<typename RemoveReference<T>::Type&&>(value);
+}
+
+template <class T>
+constexpr T&& forward(typename RemoveReference<T>::Type& value) noexcept {
+  return static_cast<T&&>(value);
+}
+
+template <class T>
+constexpr void swap(T& a, T& b) noexcept {
+  T t = move(a);
+  a = move(b);
+  b = move(t);
+}
+
+}  // namespace morvane::base
