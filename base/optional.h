@@ -37,6 +37,11 @@ class Optional {
   T* operator->() noexcept { return &value_; }
   const T* operator->() const noexcept { return &value_; }
 
+  // Equal when both hold nothing or both hold equal values.
+  friend bool operator==(const Optional& a, const Optional& b) {
+    return a.has_value_ == b.has_value_ && (!a.has_value_ || a.value_ == b.value_);
+  }
+
   void reset() noexcept {
     if (has_value_) value_.~T();
     has_value_ = false;

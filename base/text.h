@@ -7,6 +7,17 @@
 
 namespace morvane::base {
 
+class Text;
+class TextView;
+
+// A string type of another library that is made from a pointer and a length, such as
+// std::string or std::string_view: Text and TextView convert to one without its header.
+template <class String>
+concept ForeignString = !__is_same(String, Text) && !__is_same(String, TextView) &&
+                        requires(const char* data, size_t size) {
+  String(data, size);
+};
+
 class TextView {
  public:
   constexpr TextView() noexcept = default;
@@ -19,6 +30,11 @@ class TextView {
     size = s.size();
   }
   constexpr TextView(const String& text) noexcept : data_(text.data()), size_(text.size()) {}
+
+  template <ForeignString String>
+  operator String() const {
+    return String(data_, size_);
+  }
 
   constexpr const char* data() const noexcept { return data_; }
   constexpr size_t size() const noexcept { return size_; }
@@ -60,6 +76,13 @@ class Text {
   Text() noexcept = default;
   Text(TextView text) { append(text); }
   Text(const char* text) : Text(TextView(text)) {}
+  // Any contiguous byte string, such as std::string.
+  template <class String>
+  requires requires(const String& s, const char*& data, size_t& size) {
+    data = s.data();
+    size = s.size();
+  }
+  Text(const String& text) : Text(TextView(text.data(), text.size())) {}
   Text(const Text& other) : Text(other.view()) {}
   Text(Text&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
     other.data_ = nullptr;
@@ -84,6 +107,11 @@ class Text {
     return *this;
   }
   ~Text() { release(); }
+
+  template <ForeignString String>
+  operator String() const {
+    return String(data(), size_);
+  }
 
   const char* data() const noexcept { return size_ == 0 ? "" : data_; }
   size_t size() const noexcept { return size_; }

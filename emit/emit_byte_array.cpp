@@ -10,17 +10,17 @@ using host::Spacing;
 using host::Span;
 using host::TokenStream;
 
-TokenStream emit_byte_array(std::span<const std::uint8_t> bytes) {
+TokenStream emit_byte_array(base::ByteView bytes) {
   TokenStream array;
   TokenStream elements;
   elements.reserve(bytes.empty() ? 0 : 2 * bytes.size() - 1);
-  std::size_t emitted = 0;
-  for (const std::uint8_t byte : bytes) {
+  size_t emitted = 0;
+  for (const uint8_t byte : bytes) {
     if (emitted > 0) elements.push_back(Punct(',', Spacing::Alone, Span::call_site()));
     ++emitted;
     elements.push_back(Literal::u8_suffixed(byte));
   }
-  array.push_back(Group(Delimiter::Bracket, std::move(elements)));
+  array.push_back(Group(Delimiter::Bracket, base::move(elements)));
   return array;
 }
 

@@ -1,15 +1,13 @@
 // The output of a successful expansion: `[b0u8, b1u8, ...]`.
 #pragma once
 
-#include <cstdint>
-#include <span>
-
+#include "base/byte_view.h"
 #include "host/token_stream.h"
 
 namespace morvane {
 
 // One bracket group of u8-suffixed decimal literals separated by lone commas, with no
 // trailing comma; every token at the call site.
-host::TokenStream emit_byte_array(std::span<const std::uint8_t> bytes);
+host::TokenStream emit_byte_array(base::ByteView bytes);
 
 }  // namespace morvane

@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto read = morvane::read_int_literal(input.stream);
   const Expected expected = expected_reading(input.stream);
 
-  if (const auto* error = std::get_if<morvane::MacroError>(&read)) {
+  if (const auto* error = read.error()) {
     FUZZ_CHECK(error->message == "unexpected end of input, expected integer literal" ||
                error->message == "expected integer literal" ||
                error->message == "unexpected token");
@@ -206,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(error->start_span == expected.span);
     return 0;
   }
-  const auto& literal = std::get<morvane::IntLiteral>(read);
+  const auto& literal = *read.value();
   FUZZ_CHECK(expected.ok && literal.text == expected.text && literal.span == expected.span);
   const auto rescanned = morvane::scan_int_text(literal.text);
   FUZZ_CHECK(rescanned.has_value());

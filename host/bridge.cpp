@@ -3,12 +3,9 @@
 // status with a text so that nothing unwinds into Rust.
 #include "host/bridge.h"
 
-#include <cstring>
-#include <exception>
 #include <new>
-#include <string>
-#include <vector>
 
+#include "host/panic.h"
 #include "host/token_stream.h"
 #include "src/bytes.h"
 #include "src/bytesmin.h"
@@ -22,21 +19,18 @@ struct OpenGroup {
   TokenStream stream;
 };
 
-class MalformedInput final : public std::exception {
- public:
-  const char* what() const noexcept override { return "malformed token stream from the compiler"; }
-};
+struct MalformedInput {};
 
-std::string_view text_of(const morvane_token& token) {
-  return token.text_len == 0 ? std::string_view() : std::string_view(token.text, token.text_len);
+TextView text_of(const morvane_token& token) {
+  return token.text_len == 0 ? TextView() : TextView(token.text, token.text_len);
 }
 
 // Iterative, so nesting depth costs heap, not stack.
-TokenStream read_stream(const morvane_token* tokens, std::size_t count) {
-  std::vector<OpenGroup> open;
+TokenStream read_stream(const morvane_token* tokens, size_t count) {
+  base::List<OpenGroup> open;
   TokenStream top;
   auto current = [&]() -> TokenStream& { return open.empty() ? top : open.back().stream; };
-  for (std::size_t i = 0; i < count; ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const morvane_token& token = tokens[i];
     const Span span = Span::from_handle(token.span);
     switch (token.kind) {
@@ -47,14 +41,14 @@ TokenStream read_stream(const morvane_token* tokens, std::size_t count) {
         break;
       case MORVANE_TOKEN_GROUP_CLOSE: {
         if (open.empty()) throw MalformedInput();
-        OpenGroup group = std::move(open.back());
+        OpenGroup group = base::move(open.back());
         open.pop_back();
         current().push_back(
-            Group(group.delimiter, std::move(group.stream), group.open, group.close, group.whole));
+            Group(group.delimiter, base::move(group.stream), group.open, group.close, group.whole));
         break;
       }
       case MORVANE_TOKEN_IDENT:
-        current().push_back(Ident(std::string(text_of(token)), span));
+        current().push_back(Ident(Text(text_of(token)), span));
         break;
       case MORVANE_TOKEN_PUNCT:
         current().push_back(
@@ -62,7 +56,7 @@ TokenStream read_stream(const morvane_token* tokens, std::size_t count) {
                   token.spacing == MORVANE_SPACING_JOINT ? Spacing::Joint : Spacing::Alone, span));
         break;
       case MORVANE_TOKEN_LITERAL:
-        current().push_back(Literal(std::string(text_of(token)), span));
+        current().push_back(Literal(Text(text_of(token)), span));
         break;
       default:
         throw MalformedInput();
@@ -74,19 +68,20 @@ TokenStream read_stream(const morvane_token* tokens, std::size_t count) {
 
 morvane_token flat_token(morvane_token_kind kind, Span span) {
   morvane_token token{};
-  token.kind = static_cast<std::uint8_t>(kind);
+  token.kind = static_cast<uint8_t>(kind);
   token.span = token.span_open = token.span_close = span.handle();
   return token;
 }
 
-void flatten_into(const TokenStream& stream, std::vector<morvane_token>& out) {
+void flatten_into(const TokenStream& stream, base::List<morvane_token>& out) {
   // Output streams are shallow (an array, or an error's brace group), but walk them
   // without recursion all the same.
   struct Frame {
     const TokenStream* stream;
-    std::size_t next;
+    size_t next;
   };
-  std::vector<Frame> frames{{&stream, 0}};
+  base::List<Frame> frames;
+  frames.push_back({&stream, 0});
   out.reserve(out.size() + stream.size());
   while (!frames.empty()) {
     Frame& frame = frames.back();
@@ -98,7 +93,7 @@ void flatten_into(const TokenStream& stream, std::vector<morvane_token>& out) {
     const TokenTree& tree = (*frame.stream)[frame.next++];
     if (const Group* group = tree.group()) {
       morvane_token token = flat_token(MORVANE_TOKEN_GROUP_OPEN, group->span());
-      token.delimiter = static_cast<std::uint8_t>(group->delimiter());
+      token.delimiter = static_cast<uint8_t>(group->delimiter());
       token.span_open = group->span_open().handle();
       token.span_close = group->span_close().handle();
       out.push_back(token);
@@ -111,7 +106,7 @@ void flatten_into(const TokenStream& stream, std::vector<morvane_token>& out) {
       out.push_back(token);
     } else if (const Punct* punct = tree.punct()) {
       morvane_token token = flat_token(MORVANE_TOKEN_PUNCT, punct->span());
-      token.value = static_cast<std::uint32_t>(punct->as_char());
+      token.value = static_cast<uint32_t>(punct->as_char());
       token.spacing =
           punct->spacing() == Spacing::Joint ? MORVANE_SPACING_JOINT : MORVANE_SPACING_ALONE;
       out.push_back(token);
@@ -137,33 +132,37 @@ void flatten_into(const TokenStream& stream, std::vector<morvane_token>& out) {
 }
 
 void report_failure(const morvane_output& output, const char* text) {
-  output.failure(output.context, text, std::strlen(text));
+  output.failure(output.context, text, __builtin_strlen(text));
 }
 
 }  // namespace
 }  // namespace morvane::host
 
-extern "C" int morvane_expand(std::uint8_t macro_id, const morvane_token* input,
-                              std::size_t input_len, const morvane_output* output) {
+extern "C" int morvane_expand(uint8_t macro_id, const morvane_token* input, size_t input_len,
+                              const morvane_output* output) {
   using namespace morvane;
   try {
     host::TokenStream stream = host::read_stream(input, input_len);
     host::TokenStream result;
     switch (macro_id) {
       case MORVANE_MACRO_BYTES:
-        result = bytes::bytes(std::move(stream));
+        result = bytes::bytes(base::move(stream));
         break;
       case MORVANE_MACRO_BYTESMIN:
-        result = bytesmin::bytesmin(std::move(stream));
+        result = bytesmin::bytesmin(base::move(stream));
         break;
       default:
         host::report_failure(*output, "unknown macro");
         return 1;
     }
-    std::vector<morvane_token> flat;
+    base::List<morvane_token> flat;
     host::flatten_into(result, flat);
     output->tokens(output->context, flat.data(), flat.size());
     return 0;
+  } catch (const host::Panic& panic) {
+    host::report_failure(*output, panic.what());
+  } catch (const host::MalformedInput&) {
+    host::report_failure(*output, "malformed token stream from the compiler");
   } catch (const std::bad_alloc&) {
     host::report_failure(*output, "memory allocation failed");
   } catch (const std::exception& failure) {

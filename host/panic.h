@@ -2,15 +2,15 @@
 // catches it and panics with its text, so the compiler reports a failed expansion.
 #pragma once
 
-#include <exception>
-
 namespace morvane::host {
 
-class Panic final : public std::exception {
+// Not a std::exception, whose header every file that raises one would pay for; the
+// crossing catches it by name.
+class Panic final {
  public:
   // `text` must outlive the panic: it is always a string literal.
   explicit Panic(const char* text) noexcept : text_(text) {}
-  const char* what() const noexcept override { return text_; }
+  const char* what() const noexcept { return text_; }
 
  private:
   const char* text_;

@@ -6,13 +6,13 @@
 // byte ranges of their source text.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 namespace morvane::host {
 
 class Span {
  public:
-  using Handle = std::uint64_t;
+  using Handle = uint64_t;
 
   // Handle 0 is reserved for the macro invocation itself.
   static constexpr Span call_site() noexcept { return Span(0); }

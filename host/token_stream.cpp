@@ -1,8 +1,5 @@
 #include "host/token_stream.h"
 
-#include <algorithm>
-#include <charconv>
-
 namespace morvane::host {
 
 namespace {
@@ -10,8 +7,8 @@ namespace {
 // Rust prints a string literal with the escapes of `str::escape_debug`, less the one for
 // '\'': the quote and the backslash, the common control characters by name, any other
 // control character as \u{..}. Everything else stands as it is.
-std::string rust_string_literal_text(std::string_view value) {
-  std::string text;
+Text rust_string_literal_text(TextView value) {
+  Text text;
   text.reserve(value.size() + 2);
   text += '"';
   for (char c : value) {
@@ -51,52 +48,131 @@ std::string rust_string_literal_text(std::string_view value) {
   return text;
 }
 
+bool holds_stream(const TokenTree& tree) {
+  const Group* group = tree.group();
+  return group != nullptr && !group->stream().empty();
+}
+
 }  // namespace
 
 // A stream nested ten thousand groups deep would take as many frames to free by plain
 // recursion, so nested streams are moved out to a worklist and freed one level at a time.
 TokenStream::~TokenStream() {
-  const auto holds_stream = [](const TokenTree& tree) {
-    const Group* group = tree.group();
-    return group != nullptr && !group->stream_.trees_.empty();
-  };
-  if (std::none_of(trees_.begin(), trees_.end(), holds_stream)) return;
-  std::vector<std::vector<TokenTree>> pending;
-  pending.push_back(std::move(trees_));
+  bool nested = false;
+  for (const TokenTree& tree : trees_) nested = nested || holds_stream(tree);
+  if (!nested) return;
+  base::List<base::List<TokenTree>> pending;
+  pending.push_back(base::move(trees_));
   while (!pending.empty()) {
-    std::vector<TokenTree> trees = std::move(pending.back());
+    base::List<TokenTree> trees = base::move(pending.back());
     pending.pop_back();
     for (TokenTree& tree : trees) {
-      if (Group* group = std::get_if<Group>(&tree.tree_); group && !group->stream_.trees_.empty()) {
-        pending.push_back(std::move(group->stream_.trees_));
-      }
+      if (holds_stream(tree)) pending.push_back(base::move(tree.group_.stream_.trees_));
     }
   }
 }
 
-void TokenStream::append(TokenStream other) {
-  if (trees_.empty()) {
-    trees_ = std::move(other.trees_);
-    return;
+void TokenStream::append(TokenStream other) { trees_.append(base::move(other.trees_)); }
+
+TokenTree::TokenTree(const TokenTree& other) : kind_(other.kind_) {
+  switch (kind_) {
+    case Kind::Group:
+      new (&group_) Group(other.group_);
+      break;
+    case Kind::Ident:
+      new (&ident_) Ident(other.ident_);
+      break;
+    case Kind::Punct:
+      new (&punct_) Punct(other.punct_);
+      break;
+    case Kind::Literal:
+      new (&literal_) Literal(other.literal_);
+      break;
   }
-  trees_.insert(trees_.end(), std::make_move_iterator(other.trees_.begin()),
-                std::make_move_iterator(other.trees_.end()));
 }
 
-Literal Literal::u8_suffixed(std::uint8_t value) noexcept {
-  return Literal(Origin::U8Suffixed, std::string(), value);
+TokenTree::TokenTree(TokenTree&& other) noexcept : kind_(other.kind_) {
+  switch (kind_) {
+    case Kind::Group:
+      new (&group_) Group(base::move(other.group_));
+      break;
+    case Kind::Ident:
+      new (&ident_) Ident(base::move(other.ident_));
+      break;
+    case Kind::Punct:
+      new (&punct_) Punct(other.punct_);
+      break;
+    case Kind::Literal:
+      new (&literal_) Literal(base::move(other.literal_));
+      break;
+  }
 }
 
-Literal Literal::string(std::string_view value) {
-  return Literal(Origin::String, std::string(value), 0);
+TokenTree& TokenTree::operator=(const TokenTree& other) {
+  if (this != &other) {
+    TokenTree copy(other);
+    *this = base::move(copy);
+  }
+  return *this;
 }
 
-std::string Literal::to_string() const {
+TokenTree& TokenTree::operator=(TokenTree&& other) noexcept {
+  if (this != &other) {
+    destroy();
+    new (this) TokenTree(base::move(other));
+  }
+  return *this;
+}
+
+TokenTree::~TokenTree() { destroy(); }
+
+void TokenTree::destroy() noexcept {
+  switch (kind_) {
+    case Kind::Group:
+      group_.~Group();
+      break;
+    case Kind::Ident:
+      ident_.~Ident();
+      break;
+    case Kind::Punct:
+      break;
+    case Kind::Literal:
+      literal_.~Literal();
+      break;
+  }
+}
+
+Span TokenTree::span() const noexcept {
+  switch (kind_) {
+    case Kind::Group:
+      return group_.span();
+    case Kind::Ident:
+      return ident_.span();
+    case Kind::Punct:
+      return punct_.span();
+    case Kind::Literal:
+      break;
+  }
+  return literal_.span();
+}
+
+Literal Literal::u8_suffixed(uint8_t value) noexcept {
+  return Literal(Origin::U8Suffixed, Text(), value);
+}
+
+Literal Literal::string(TextView value) { return Literal(Origin::String, Text(value), 0); }
+
+Text Literal::to_string() const {
   switch (origin_) {
     case Origin::U8Suffixed: {
-      char digits[3];
-      const auto end = std::to_chars(digits, digits + sizeof digits, u8_value_).ptr;
-      return std::string(digits, end) + "u8";
+      char digits[5];
+      size_t n = 0;
+      if (u8_value_ >= 100) digits[n++] = static_cast<char>('0' + u8_value_ / 100);
+      if (u8_value_ >= 10) digits[n++] = static_cast<char>('0' + u8_value_ / 10 % 10);
+      digits[n++] = static_cast<char>('0' + u8_value_ % 10);
+      digits[n++] = 'u';
+      digits[n++] = '8';
+      return Text(TextView(digits, n));
     }
     case Origin::String:
       return rust_string_literal_text(text_);
@@ -106,16 +182,12 @@ std::string Literal::to_string() const {
   return text_;
 }
 
-std::optional<Literal> Literal::parse(std::string_view text) {
-  const std::string_view unsigned_text = text.starts_with('-') ? text.substr(1) : text;
+base::Optional<Literal> Literal::parse(TextView text) {
+  const TextView unsigned_text = text.starts_with('-') ? text.substr(1) : text;
   if (unsigned_text.empty() || unsigned_text[0] < '0' || unsigned_text[0] > '9') {
-    return std::nullopt;
+    return base::Optional<Literal>();
   }
-  return Literal(std::string(text), Span::call_site());
-}
-
-Span TokenTree::span() const noexcept {
-  return std::visit([](const auto& tree) { return tree.span(); }, tree_);
+  return Literal(Text(text), Span::call_site());
 }
 
 }  // namespace morvane::host

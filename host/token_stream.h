@@ -1,50 +1,57 @@
 // The token model the expanders are written against: the same shapes the compiler's
 // proc-macro interface has, owning plain C++ data so it serves the compiler crossing and
 // the tests alike.
+//
+// Every file of the core includes this header, so it keeps to the light base/ types: the
+// standard containers' headers would cost each of those files far more to parse than its
+// own code.
 #pragma once
 
-#include <cstdint>
-#include <initializer_list>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <variant>
-#include <vector>
+#include <stddef.h>
+#include <stdint.h>
 
+#include <initializer_list>
+
+#include "base/list.h"
+#include "base/move.h"
+#include "base/optional.h"
+#include "base/text.h"
 #include "host/span.h"
 
 namespace morvane::host {
 
-enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
-enum class Spacing : std::uint8_t { Joint, Alone };
+using base::Text;
+using base::TextView;
+
+enum class Delimiter : uint8_t { Parenthesis, Brace, Bracket, None };
+enum class Spacing : uint8_t { Joint, Alone };
 
 class TokenTree;
 
 // An ordered, possibly empty sequence of trees; groups are not flattened.
 class TokenStream {
  public:
-  TokenStream() = default;
+  TokenStream() noexcept = default;
   TokenStream(std::initializer_list<TokenTree> trees);
   TokenStream(const TokenStream&) = default;
   TokenStream(TokenStream&&) noexcept = default;
   TokenStream& operator=(const TokenStream&) = default;
   TokenStream& operator=(TokenStream&&) noexcept = default;
   ~TokenStream();
-  explicit TokenStream(std::vector<TokenTree> trees) noexcept;
+  explicit TokenStream(base::List<TokenTree> trees) noexcept;
 
   bool empty() const noexcept;
-  std::size_t size() const noexcept;
-  const TokenTree& operator[](std::size_t i) const noexcept;
-  std::vector<TokenTree>::const_iterator begin() const noexcept;
-  std::vector<TokenTree>::const_iterator end() const noexcept;
+  size_t size() const noexcept;
+  const TokenTree& operator[](size_t i) const noexcept;
+  const TokenTree* begin() const noexcept;
+  const TokenTree* end() const noexcept;
 
-  void reserve(std::size_t n);
+  void reserve(size_t n);
   void push_back(TokenTree tree);
   void append(TokenStream other);
 
  private:
-  std::vector<TokenTree> trees_;
+  base::List<TokenTree> trees_;
 };
 
 class Group {
@@ -91,13 +98,13 @@ class Punct {
 // A plain (not raw) identifier.
 class Ident {
  public:
-  Ident(std::string name, Span span) noexcept : name_(std::move(name)), span_(span) {}
+  Ident(Text name, Span span) noexcept : name_(base::move(name)), span_(span) {}
 
-  const std::string& to_string() const noexcept { return name_; }
+  const Text& to_string() const noexcept { return name_; }
   Span span() const noexcept { return span_; }
 
  private:
-  std::string name_;
+  Text name_;
   Span span_;
 };
 
@@ -105,86 +112,99 @@ class Literal {
  public:
   // How the literal was made. The compiler crossing rebuilds an output literal with the
   // compiler's constructor of the same name, so it must know which one made it.
-  enum class Origin : std::uint8_t { Lexed, U8Suffixed, String };
+  enum class Origin : uint8_t { Lexed, U8Suffixed, String };
 
   // A literal as the compiler lexed it: `text` is its printed form.
-  Literal(std::string text, Span span) noexcept
-      : text_(std::move(text)), span_(span), origin_(Origin::Lexed) {}
+  Literal(Text text, Span span) noexcept
+      : text_(base::move(text)), span_(span), origin_(Origin::Lexed) {}
 
   // The decimal digits of `value` followed by "u8".
-  static Literal u8_suffixed(std::uint8_t value) noexcept;
+  static Literal u8_suffixed(uint8_t value) noexcept;
   // A string literal whose value is `value`, escaped the way Rust prints one.
-  static Literal string(std::string_view value);
+  static Literal string(TextView value);
   // An integer literal from its text, optionally preceded by '-'; nothing for a text
   // that does not start that way. The result carries the call-site span.
-  static std::optional<Literal> parse(std::string_view text);
+  static base::Optional<Literal> parse(TextView text);
 
   // The printed form: as lexed, or as the compiler prints what the constructor made.
-  std::string to_string() const;
+  Text to_string() const;
   Span span() const noexcept { return span_; }
   void set_span(Span span) noexcept { span_ = span; }
 
   Origin origin() const noexcept { return origin_; }
   // The byte of a u8_suffixed literal.
-  std::uint8_t u8_value() const noexcept { return u8_value_; }
+  uint8_t u8_value() const noexcept { return u8_value_; }
   // What the literal was made from: the printed text of a lexed one, the value of a
   // string literal, nothing for a u8_suffixed one (its byte says it all). Arrays of a
   // million bytes are made of these, so they hold no text they do not need.
-  const std::string& source_text() const noexcept { return text_; }
-  const std::string& string_value() const noexcept { return text_; }
+  const Text& source_text() const noexcept { return text_; }
+  const Text& string_value() const noexcept { return text_; }
 
  private:
-  Literal(Origin origin, std::string text, std::uint8_t u8_value) noexcept
-      : text_(std::move(text)), span_(Span::call_site()), origin_(origin), u8_value_(u8_value) {}
+  Literal(Origin origin, Text text, uint8_t u8_value) noexcept
+      : text_(base::move(text)), span_(Span::call_site()), origin_(origin), u8_value_(u8_value) {}
 
-  std::string text_;
+  Text text_;
   Span span_;
   Origin origin_;
-  std::uint8_t u8_value_ = 0;
+  uint8_t u8_value_ = 0;
 };
 
+// One of the four kinds of tree, held in place.
 class TokenTree {
  public:
-  TokenTree(Group group) noexcept : tree_(std::move(group)) {}
-  TokenTree(Ident ident) noexcept : tree_(std::move(ident)) {}
-  TokenTree(Punct punct) noexcept : tree_(punct) {}
-  TokenTree(Literal literal) noexcept : tree_(std::move(literal)) {}
+  TokenTree(Group group) noexcept : kind_(Kind::Group) { new (&group_) Group(base::move(group)); }
+  TokenTree(Ident ident) noexcept : kind_(Kind::Ident) { new (&ident_) Ident(base::move(ident)); }
+  TokenTree(Punct punct) noexcept : kind_(Kind::Punct) { new (&punct_) Punct(punct); }
+  TokenTree(Literal literal) noexcept : kind_(Kind::Literal) {
+    new (&literal_) Literal(base::move(literal));
+  }
+  TokenTree(const TokenTree& other);
+  TokenTree(TokenTree&& other) noexcept;
+  TokenTree& operator=(const TokenTree& other);
+  TokenTree& operator=(TokenTree&& other) noexcept;
+  ~TokenTree();
 
-  const Group* group() const noexcept { return std::get_if<Group>(&tree_); }
-  const Ident* ident() const noexcept { return std::get_if<Ident>(&tree_); }
-  const Punct* punct() const noexcept { return std::get_if<Punct>(&tree_); }
-  const Literal* literal() const noexcept { return std::get_if<Literal>(&tree_); }
+  const Group* group() const noexcept { return kind_ == Kind::Group ? &group_ : nullptr; }
+  const Ident* ident() const noexcept { return kind_ == Kind::Ident ? &ident_ : nullptr; }
+  const Punct* punct() const noexcept { return kind_ == Kind::Punct ? &punct_ : nullptr; }
+  const Literal* literal() const noexcept { return kind_ == Kind::Literal ? &literal_ : nullptr; }
 
   // The tree's own span; for a group, the span of the whole group.
   Span span() const noexcept;
 
  private:
   friend class TokenStream;
+  enum class Kind : uint8_t { Group, Ident, Punct, Literal };
 
-  std::variant<Group, Ident, Punct, Literal> tree_;
+  void destroy() noexcept;
+
+  Kind kind_;
+  union {
+    Group group_;
+    Ident ident_;
+    Punct punct_;
+    Literal literal_;
+  };
 };
 
-// Defined here, where TokenTree is complete: the stream's vector needs it.
+// Defined here, where TokenTree is complete: the stream's list needs it.
 inline TokenStream::TokenStream(std::initializer_list<TokenTree> trees) : trees_(trees) {}
-inline TokenStream::TokenStream(std::vector<TokenTree> trees) noexcept : trees_(std::move(trees)) {}
+inline TokenStream::TokenStream(base::List<TokenTree> trees) noexcept : trees_(base::move(trees)) {}
 inline bool TokenStream::empty() const noexcept { return trees_.empty(); }
-inline std::size_t TokenStream::size() const noexcept { return trees_.size(); }
-inline const TokenTree& TokenStream::operator[](std::size_t i) const noexcept { return trees_[i]; }
-inline std::vector<TokenTree>::const_iterator TokenStream::begin() const noexcept {
-  return trees_.begin();
-}
-inline std::vector<TokenTree>::const_iterator TokenStream::end() const noexcept {
-  return trees_.end();
-}
-inline void TokenStream::reserve(std::size_t n) { trees_.reserve(n); }
-inline void TokenStream::push_back(TokenTree tree) { trees_.push_back(std::move(tree)); }
+inline size_t TokenStream::size() const noexcept { return trees_.size(); }
+inline const TokenTree& TokenStream::operator[](size_t i) const noexcept { return trees_[i]; }
+inline const TokenTree* TokenStream::begin() const noexcept { return trees_.begin(); }
+inline const TokenTree* TokenStream::end() const noexcept { return trees_.end(); }
+inline void TokenStream::reserve(size_t n) { trees_.reserve(n); }
+inline void TokenStream::push_back(TokenTree tree) { trees_.push_back(base::move(tree)); }
 
 inline Group::Group(Delimiter delimiter, TokenStream stream) noexcept
-    : delimiter_(delimiter), stream_(std::move(stream)) {}
+    : delimiter_(delimiter), stream_(base::move(stream)) {}
 inline Group::Group(Delimiter delimiter, TokenStream stream, Span open, Span close,
                     Span whole) noexcept
     : delimiter_(delimiter),
-      stream_(std::move(stream)),
+      stream_(base::move(stream)),
       open_(open),
       close_(close),
       whole_(whole) {}

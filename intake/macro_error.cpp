@@ -18,13 +18,13 @@ TokenStream compile_error_tokens(const MacroError& error) {
   };
   Literal message = Literal::string(error.message);
   message.set_span(error.end_span);
-  Group body(Delimiter::Brace, TokenStream{std::move(message)});
+  Group body(Delimiter::Brace, TokenStream{base::move(message)});
   body.set_span(error.end_span);
   return TokenStream{
       punct(':', Spacing::Joint),      punct(':', Spacing::Alone),
       Ident("core", error.start_span), punct(':', Spacing::Joint),
       punct(':', Spacing::Alone),      Ident("compile_error", error.start_span),
-      punct('!', Spacing::Alone),      std::move(body),
+      punct('!', Spacing::Alone),      base::move(body),
   };
 }
 

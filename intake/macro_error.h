@@ -1,20 +1,18 @@
 // A user error, and the `::core::compile_error!` invocation that reports it.
 #pragma once
 
-#include <string>
-#include <string_view>
-
+#include "base/text.h"
 #include "host/token_stream.h"
 
 namespace morvane {
 
 struct MacroError {
-  std::string message;
+  base::Text message;
   host::Span start_span;  // the path and the '!'
   host::Span end_span;    // the brace group and the message literal
 
-  static MacroError at(host::Span span, std::string_view message) {
-    return MacroError{std::string(message), span, span};
+  static MacroError at(host::Span span, base::TextView message) {
+    return MacroError{base::Text(message), span, span};
   }
 };
 

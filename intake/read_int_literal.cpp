@@ -1,10 +1,10 @@
 #include "intake/read_int_literal.h"
 
-#include <vector>
-
 namespace morvane {
 namespace {
 
+using base::Optional;
+using base::Text;
 using host::Delimiter;
 using host::Group;
 using host::Span;
@@ -15,7 +15,7 @@ using host::TokenTree;
 // entered when a token is looked for and left at their end. Other groups are one token.
 class Cursor {
  public:
-  explicit Cursor(const TokenStream& stream) : frames_{{&stream, 0}} {}
+  explicit Cursor(const TokenStream& stream) { frames_.push_back({&stream, 0}); }
 
   // The token at the position, or null at the end of the input.
   const TokenTree* peek() {
@@ -40,9 +40,9 @@ class Cursor {
  private:
   struct Frame {
     const TokenStream* stream;
-    std::size_t next;
+    size_t next;
   };
-  std::vector<Frame> frames_;
+  base::List<Frame> frames_;
 };
 
 // A group is pointed at by its opening delimiter, any other token by its own span.
@@ -52,37 +52,37 @@ Span first_token_span(const TokenStream& input) {
   return first.span();
 }
 
-std::optional<IntLiteral> read_literal(Cursor& cursor) {
+Optional<IntLiteral> read_literal(Cursor& cursor) {
   const TokenTree* token = cursor.peek();
-  if (token == nullptr) return std::nullopt;
+  if (token == nullptr) return {};
 
   if (const host::Literal* literal = token->literal()) {
-    std::string text = literal->to_string();
+    Text text = literal->to_string();
     auto scanned = scan_int_text(text);
-    if (!scanned) return std::nullopt;
+    if (!scanned) return {};
     cursor.advance();
-    return IntLiteral{std::move(text), literal->span(), std::move(*scanned)};
+    return IntLiteral{base::move(text), literal->span(), base::move(*scanned)};
   }
 
   const host::Punct* minus = token->punct();
-  if (minus == nullptr || minus->as_char() != U'-') return std::nullopt;
+  if (minus == nullptr || minus->as_char() != U'-') return {};
   cursor.advance();
   const TokenTree* next = cursor.peek();
   const host::Literal* literal = next == nullptr ? nullptr : next->literal();
-  if (literal == nullptr) return std::nullopt;
-  std::string negated_text = "-" + literal->to_string();
+  if (literal == nullptr) return {};
+  const Text negated_text = "-" + literal->to_string().view();
   auto scanned = scan_int_text(negated_text);
-  if (!scanned) return std::nullopt;
+  if (!scanned) return {};
   auto negated = host::Literal::parse(negated_text);
-  if (!negated) return std::nullopt;
+  if (!negated) return {};
   negated->set_span(minus->span());
   cursor.advance();
-  return IntLiteral{negated->to_string(), negated->span(), std::move(*scanned)};
+  return IntLiteral{negated->to_string(), negated->span(), base::move(*scanned)};
 }
 
 }  // namespace
 
-std::variant<IntLiteral, MacroError> read_int_literal(const TokenStream& input) {
+base::Result<IntLiteral, MacroError> read_int_literal(const TokenStream& input) {
   if (input.empty()) {
     return MacroError::at(Span::call_site(), "unexpected end of input, expected integer literal");
   }
@@ -92,7 +92,7 @@ std::variant<IntLiteral, MacroError> read_int_literal(const TokenStream& input) 
   if (const TokenTree* stray = cursor.peek()) {
     return MacroError::at(stray->span(), "unexpected token");
   }
-  return std::move(*literal);
+  return base::move(*literal);
 }
 
 }  // namespace morvane

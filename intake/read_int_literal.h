@@ -1,9 +1,8 @@
 // Reading a macro's whole input as exactly one integer literal, optionally negated.
 #pragma once
 
-#include <string>
-#include <variant>
-
+#include "base/result.h"
+#include "base/text.h"
 #include "host/token_stream.h"
 #include "intake/macro_error.h"
 #include "intake/scan_int_text.h"
@@ -11,18 +10,18 @@
 namespace morvane {
 
 struct IntLiteral {
-  std::string text;  // as written, with '-' in front for a negated literal
+  base::Text text;   // as written, with '-' in front for a negated literal
   host::Span span;   // the literal's, or that of the '-' token before it
   ScannedInt value;  // what the text says, kept in its own radix
 
   // The value in decimal, with '-' in front when negative.
-  std::string digits() const { return value.decimal_digits(); }
+  base::Text digits() const { return value.decimal_digits(); }
 };
 
 // Invisible groups are transparent; any other group is one token. Errors:
 // "unexpected end of input, expected integer literal" for an empty input,
 // "expected integer literal" at the first token when it does not start a literal, and
 // "unexpected token" at the first token after the literal.
-std::variant<IntLiteral, MacroError> read_int_literal(const host::TokenStream& input);
+base::Result<IntLiteral, MacroError> read_int_literal(const host::TokenStream& input);
 
 }  // namespace morvane

@@ -5,6 +5,10 @@
 namespace morvane {
 namespace {
 
+using base::Optional;
+using base::Text;
+using base::TextView;
+
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // 0-15 for '0'-'9', 'a'-'f', 'A'-'F'; 16 for anything else.
@@ -17,13 +21,13 @@ unsigned digit_value(char c) {
 
 // Decodes the UTF-8 sequence at the front of `text` and drops it; nothing for malformed,
 // overlong or surrogate sequences, which no identifier holds.
-std::optional<char32_t> pop_code_point(std::string_view& text) {
+Optional<char32_t> pop_code_point(TextView& text) {
   const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length;
+  size_t length;
   char32_t code_point;
   char32_t smallest;
   if (lead < 0x80) {
-    text.remove_prefix(1);
+    text = text.substr(1);
     return lead;
   } else if ((lead & 0xe0) == 0xc0) {
     length = 2, code_point = lead & 0x1f, smallest = 0x80;
@@ -32,24 +36,24 @@ std::optional<char32_t> pop_code_point(std::string_view& text) {
   } else if ((lead & 0xf8) == 0xf0) {
     length = 4, code_point = lead & 0x07, smallest = 0x10000;
   } else {
-    return std::nullopt;
+    return {};
   }
-  if (text.size() < length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
+  if (text.size() < length) return {};
+  for (size_t i = 1; i < length; ++i) {
     const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xc0) != 0x80) return std::nullopt;
+    if ((next & 0xc0) != 0x80) return {};
     code_point = (code_point << 6) | (next & 0x3f);
   }
   if (code_point < smallest || code_point > 0x10ffff ||
       (code_point >= 0xd800 && code_point <= 0xdfff)) {
-    return std::nullopt;
+    return {};
   }
-  text.remove_prefix(length);
+  text = text.substr(length);
   return code_point;
 }
 
 // A non-empty identifier: '_' or XID_Start first, XID_Continue after.
-bool is_identifier(std::string_view text) {
+bool is_identifier(TextView text) {
   if (text.empty()) return false;
   const auto first = pop_code_point(text);
   if (!first || (*first != U'_' && !is_xid_start(*first))) return false;
@@ -63,9 +67,9 @@ bool is_identifier(std::string_view text) {
 // At an 'e' or 'E' after decimal digits: whether what follows makes the text a float
 // (an exponent with digits, or a signed one) rather than an integer whose suffix begins
 // with the 'e'.
-bool exponent_makes_float(std::string_view after_e) {
+bool exponent_makes_float(TextView after_e) {
   bool exponent_digit_seen = false;
-  for (std::size_t i = 0; i < after_e.size(); ++i) {
+  for (size_t i = 0; i < after_e.size(); ++i) {
     const char c = after_e[i];
     if (c == '+' || c == '-') return true;
     if (c == '_') continue;
@@ -80,27 +84,27 @@ bool exponent_makes_float(std::string_view after_e) {
 
 }  // namespace
 
-std::string ScannedInt::decimal_digits() const {
-  std::string decimal;
+base::Text ScannedInt::decimal_digits() const {
+  Text decimal;
   if (radix == 10) {
-    const std::size_t first = radix_digits.find_first_not_of('0');
-    decimal = first == std::string::npos ? "0" : radix_digits.substr(first);
+    size_t first = 0;
+    while (first < radix_digits.size() && radix_digits[first] == '0') ++first;
+    decimal = first == radix_digits.size() ? Text("0") : Text(radix_digits.view().substr(first));
   } else {
     decimal = BigUnsigned::from_radix_digits(radix_digits, radix).to_decimal();
   }
-  if (negative) decimal.insert(decimal.begin(), '-');
-  return decimal;
+  return negative ? "-" + decimal.view() : decimal;
 }
 
-std::optional<BigUnsigned> ScannedInt::unsigned_value() const {
-  if (negative) return std::nullopt;
+base::Optional<BigUnsigned> ScannedInt::unsigned_value() const {
+  if (negative) return {};
   if (radix == 10) return BigUnsigned::parse_decimal(radix_digits);
   return BigUnsigned::from_radix_digits(radix_digits, radix);
 }
 
-std::optional<ScannedInt> scan_int_text(std::string_view text) {
+base::Optional<ScannedInt> scan_int_text(base::TextView text) {
   const bool negative = text.starts_with('-');
-  std::string_view rest = negative ? text.substr(1) : text;
+  TextView rest = negative ? text.substr(1) : text;
 
   unsigned radix = 10;
   if (rest.starts_with("0x")) {
@@ -110,37 +114,37 @@ std::optional<ScannedInt> scan_int_text(std::string_view text) {
   } else if (rest.starts_with("0b")) {
     radix = 2;
   } else if (rest.empty() || !is_ascii_digit(rest[0])) {
-    return std::nullopt;
+    return {};
   }
-  if (radix != 10) rest.remove_prefix(2);
+  if (radix != 10) rest = rest.substr(2);
 
-  std::string digits;
+  Text digits;
   digits.reserve(rest.size());
-  std::size_t end = 0;
+  size_t end = 0;
   for (; end < rest.size(); ++end) {
     const char c = rest[end];
     if (c == '_') continue;
     if (radix == 10) {
-      if (c == '.') return std::nullopt;
+      if (c == '.') return {};
       if (c == 'e' || c == 'E') {
-        if (exponent_makes_float(rest.substr(end + 1))) return std::nullopt;
+        if (exponent_makes_float(rest.substr(end + 1))) return {};
         break;
       }
     }
     const unsigned value = digit_value(c);
     if (value >= radix) {
       // A decimal digit beyond the radix is a malformed literal; a letter starts a suffix.
-      if (is_ascii_digit(c)) return std::nullopt;
+      if (is_ascii_digit(c)) return {};
       break;
     }
     digits += c;
   }
-  if (digits.empty()) return std::nullopt;
+  if (digits.empty()) return {};
 
-  const std::string_view suffix = rest.substr(end);
-  if (!suffix.empty() && !is_identifier(suffix)) return std::nullopt;
+  const TextView suffix = rest.substr(end);
+  if (!suffix.empty() && !is_identifier(suffix)) return {};
 
-  return ScannedInt{negative, radix, std::move(digits), std::string(suffix)};
+  return ScannedInt{negative, radix, base::move(digits), Text(suffix)};
 }
 
 }  // namespace morvane

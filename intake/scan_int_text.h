@@ -1,10 +1,8 @@
 // Reading the text of one integer literal token, as Rust lexes it.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
+#include "base/optional.h"
+#include "base/text.h"
 #include "big_unsigned/big_unsigned.h"
 
 namespace morvane {
@@ -15,22 +13,22 @@ struct ScannedInt {
   bool negative = false;  // the text began with '-'
   unsigned radix = 10;    // 2, 8, 10 or 16
   // The digits as written, without prefix, separators or suffix.
-  std::string radix_digits;
+  base::Text radix_digits;
   // Empty, or the identifier that follows the digits.
-  std::string suffix;
+  base::Text suffix;
 
   // The value in decimal, most significant digit first, without leading zeros ("0" for
   // zero), with '-' in front when negative.
-  std::string decimal_digits() const;
+  base::Text decimal_digits() const;
 
   // What BigUnsigned::parse_decimal makes of decimal_digits(): nothing when negative, else
   // the value. Other radices are read as bits, never through decimal text.
-  std::optional<BigUnsigned> unsigned_value() const;
+  base::Optional<BigUnsigned> unsigned_value() const;
 };
 
 // Nothing when `text` is not an integer literal, optionally preceded by '-': a float such
 // as 1.0 or 1e3, a digit outside the radix, no digit at all, or a suffix that is not an
 // identifier.
-std::optional<ScannedInt> scan_int_text(std::string_view text);
+base::Optional<ScannedInt> scan_int_text(base::TextView text);
 
 }  // namespace morvane

@@ -1,8 +1,6 @@
 #include "intake/xid.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <span>
+#include <stddef.h>
 
 namespace morvane {
 namespace {
@@ -16,8 +14,9 @@ struct CodePointRange {
 
 // Lookups rely on strictly increasing, disjoint ranges; requiring a gap between neighbours also
 // proves the generator merged adjacent ones.
-constexpr bool is_well_formed(std::span<const CodePointRange> ranges) {
-  for (std::size_t i = 0; i < ranges.size(); ++i) {
+template <size_t N>
+constexpr bool is_well_formed(const CodePointRange (&ranges)[N]) {
+  for (size_t i = 0; i < N; ++i) {
     if (ranges[i].first > ranges[i].last || ranges[i].last > 0x10FFFF) return false;
     if (i > 0 && ranges[i - 1].last + 1 >= ranges[i].first) return false;
   }
@@ -27,11 +26,20 @@ constexpr bool is_well_formed(std::span<const CodePointRange> ranges) {
 static_assert(is_well_formed(kXidStartRanges), "XID_Start table is not sorted and disjoint");
 static_assert(is_well_formed(kXidContinueRanges), "XID_Continue table is not sorted and disjoint");
 
-constexpr bool contains(std::span<const CodePointRange> ranges, char32_t c) {
-  // The only range that can hold c is the last one starting at or before it.
-  auto after = std::upper_bound(ranges.begin(), ranges.end(), c,
-                                [](char32_t v, const CodePointRange& r) { return v < r.first; });
-  return after != ranges.begin() && c <= (after - 1)->last;
+template <size_t N>
+constexpr bool contains(const CodePointRange (&ranges)[N], char32_t c) {
+  // The only range that can hold c is the last one starting at or before it: binary search
+  // for the first range that starts after c.
+  size_t low = 0, high = N;
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    if (c < ranges[mid].first) {
+      high = mid;
+    } else {
+      low = mid + 1;
+    }
+  }
+  return low != 0 && c <= ranges[low - 1].last;
 }
 
 constexpr bool is_ascii_letter(char32_t c) {

@@ -7,8 +7,8 @@ namespace morvane::bytesmin {
 
 host::TokenStream bytesmin(host::TokenStream input) {
   auto read = read_literal_value(input);
-  if (const auto* error = std::get_if<MacroError>(&read)) return compile_error_tokens(*error);
-  return emit_byte_array(std::get<LiteralValue>(read).value.big_endian_bytes());
+  if (const MacroError* error = read.error()) return compile_error_tokens(*error);
+  return emit_byte_array(read.value()->value.big_endian_bytes());
 }
 
 }  // namespace morvane::bytesmin

@@ -2,8 +2,7 @@
 // which must not be negative.
 #pragma once
 
-#include <variant>
-
+#include "base/result.h"
 #include "big_unsigned/big_unsigned.h"
 #include "host/token_stream.h"
 #include "intake/macro_error.h"
@@ -17,6 +16,6 @@ struct LiteralValue {
 };
 
 // The intake's error, or "negative values unsupported" at the literal's span.
-std::variant<LiteralValue, MacroError> read_literal_value(const host::TokenStream& input);
+base::Result<LiteralValue, MacroError> read_literal_value(const host::TokenStream& input);
 
 }  // namespace morvane

@@ -45,8 +45,8 @@ TEST(ReadIntLiteral, ReadsOneLiteral) {
   for (const ReadCase& c : kLiterals) {
     const auto source = lex(c.input);
     const auto read = read_int_literal(source.stream);
-    const auto* literal = std::get_if<IntLiteral>(&read);
-    ASSERT_NE(literal, nullptr) << c.input << ": " << std::get<MacroError>(read).message;
+    const auto* literal = read.value();
+    ASSERT_NE(literal, nullptr) << c.input << ": " << read.error()->message;
     EXPECT_EQ(literal->text, c.text) << c.input;
     EXPECT_EQ(literal->digits(), c.digits) << c.input;
     EXPECT_EQ(source.describe(literal->span), c.span) << c.input;
@@ -56,8 +56,8 @@ TEST(ReadIntLiteral, ReadsOneLiteral) {
 TEST(ReadIntLiteral, ExactValueOfAHundredHexDigits) {
   const auto source = lex("0x" + std::string(99, '0') + "1");
   const auto read = read_int_literal(source.stream);
-  ASSERT_TRUE(std::holds_alternative<IntLiteral>(read));
-  EXPECT_EQ(std::get<IntLiteral>(read).digits(), "1");
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.value()->digits(), "1");
 }
 
 struct ErrorCase {
@@ -117,7 +117,7 @@ TEST(ReadIntLiteral, ReportsTheFirstErrorAtItsToken) {
   for (const ErrorCase& c : kErrors) {
     const auto source = lex(c.input);
     const auto read = read_int_literal(source.stream);
-    const auto* error = std::get_if<MacroError>(&read);
+    const auto* error = read.error();
     ASSERT_NE(error, nullptr) << c.input;
     EXPECT_EQ(error->message, c.message) << c.input;
     EXPECT_EQ(source.describe(error->start_span), c.span) << c.input;
@@ -135,9 +135,9 @@ TEST(ReadIntLiteral, ReadsThroughDeepInvisibleNesting) {
     stream = std::move(outer);
   }
   const auto read = read_int_literal(stream);
-  ASSERT_TRUE(std::holds_alternative<IntLiteral>(read));
-  EXPECT_EQ(std::get<IntLiteral>(read).digits(), "-7");
-  EXPECT_EQ(std::get<IntLiteral>(read).span, host::Span::from_handle(1));
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.value()->digits(), "-7");
+  EXPECT_EQ(read.value()->span, host::Span::from_handle(1));
 }
 
 }  // namespace

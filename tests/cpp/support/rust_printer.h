@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/token_stream.h"
+#include "support/std_interop.h"
 
 namespace morvane::testing {
 

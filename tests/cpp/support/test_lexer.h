@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/token_stream.h"
+#include "support/std_interop.h"
 
 namespace morvane::testing {
 
