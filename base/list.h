@@ -35,7 +35,7 @@ class List {
   List& operator=(const List& other) {
     if (this != &other) {
       List copy(other);
-      *this = move(copy);
+      *this = base::move(copy);
     }
     return *this;
   }
@@ -70,16 +70,16 @@ class List {
     if (capacity > capacity_) reallocate(capacity);
   }
   void push_back(const T& item) { emplace_back(item); }
-  void push_back(T&& item) { emplace_back(move(item)); }
+  void push_back(T&& item) { emplace_back(base::move(item)); }
   template <class... Args>
   T& emplace_back(Args&&... args) {
     if (size_ == capacity_) {
       // Built before the move, as the arguments may live in this list.
-      T item(forward<Args>(args)...);
+      T item(base::forward<Args>(args)...);
       grow(size_ + 1);
-      return *new (data_ + size_++) T(move(item));
+      return *new (data_ + size_++) T(base::move(item));
     }
-    return *new (data_ + size_++) T(forward<Args>(args)...);
+    return *new (data_ + size_++) T(base::forward<Args>(args)...);
   }
   void pop_back() noexcept { data_[--size_].~T(); }
   void clear() noexcept { shrink(0); }
@@ -95,11 +95,11 @@ class List {
   // Moves every element of `other` to the end of this list.
   void append(List&& other) {
     if (size_ == 0) {
-      *this = move(other);
+      *this = base::move(other);
       return;
     }
     reserve(size_ + other.size_);
-    for (T& item : other) new (data_ + size_++) T(move(item));
+    for (T& item : other) new (data_ + size_++) T(base::move(item));
     other.clear();
   }
 
@@ -116,7 +116,7 @@ class List {
       if (size_ != 0) __builtin_memcpy(static_cast<void*>(data), data_, size_ * sizeof(T));
     } else {
       for (size_t i = 0; i < size_; ++i) {
-        new (data + i) T(move(data_[i]));
+        new (data + i) T(base::move(data_[i]));
         data_[i].~T();
       }
     }

@@ -30,9 +30,9 @@ constexpr T&& forward(typename RemoveReference<T>::Type& value) noexcept {
 
 template <class T>
 constexpr void swap(T& a, T& b) noexcept {
-  T t = move(a);
-  a = move(b);
-  b = move(t);
+  T t = base::move(a);
+  a = base::move(b);
+  b = base::move(t);
 }
 
 }  // namespace morvane::base

@@ -12,17 +12,17 @@ class Optional {
  public:
   Optional() noexcept {}  // nothing
   Optional(const T& value) : has_value_(true) { new (&value_) T(value); }
-  Optional(T&& value) noexcept : has_value_(true) { new (&value_) T(move(value)); }
+  Optional(T&& value) noexcept : has_value_(true) { new (&value_) T(base::move(value)); }
   Optional(const Optional& other) : has_value_(other.has_value_) {
     if (has_value_) new (&value_) T(other.value_);
   }
   Optional(Optional&& other) noexcept : has_value_(other.has_value_) {
-    if (has_value_) new (&value_) T(move(other.value_));
+    if (has_value_) new (&value_) T(base::move(other.value_));
   }
   Optional& operator=(Optional other) noexcept {
     reset();
     if (other.has_value_) {
-      new (&value_) T(move(other.value_));
+      new (&value_) T(base::move(other.value_));
       has_value_ = true;
     }
     return *this;
@@ -33,7 +33,7 @@ class Optional {
   explicit operator bool() const noexcept { return has_value_; }
   T& operator*() & noexcept { return value_; }
   const T& operator*() const& noexcept { return value_; }
-  T&& operator*() && noexcept { return move(value_); }
+  T&& operator*() && noexcept { return base::move(value_); }
   T* operator->() noexcept { return &value_; }
   const T* operator->() const noexcept { return &value_; }
 

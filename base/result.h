@@ -10,8 +10,8 @@ namespace morvane::base {
 template <class T, class E>
 class Result {
  public:
-  Result(T value) noexcept : ok_(true) { new (&value_) T(move(value)); }
-  Result(E error) noexcept : ok_(false) { new (&error_) E(move(error)); }
+  Result(T value) noexcept : ok_(true) { new (&value_) T(base::move(value)); }
+  Result(E error) noexcept : ok_(false) { new (&error_) E(base::move(error)); }
   Result(const Result& other) : ok_(other.ok_) {
     if (ok_) {
       new (&value_) T(other.value_);
@@ -21,14 +21,14 @@ class Result {
   }
   Result(Result&& other) noexcept : ok_(other.ok_) {
     if (ok_) {
-      new (&value_) T(move(other.value_));
+      new (&value_) T(base::move(other.value_));
     } else {
-      new (&error_) E(move(other.error_));
+      new (&error_) E(base::move(other.error_));
     }
   }
   Result& operator=(Result other) noexcept {
     destroy();
-    new (this) Result(move(other));
+    new (this) Result(base::move(other));
     return *this;
   }
   ~Result() { destroy(); }

@@ -1,0 +1,107 @@
+// The light containers under the whole core: element lifetimes, growth and aliasing are
+// where a hand-written container goes wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/list.h"
+#include "base/optional.h"
+#include "base/result.h"
+#include "base/text.h"
+#include "support/std_interop.h"
+
+namespace morvane::base {
+namespace {
+
+// Counts live instances, so a lost or doubled destructor shows.
+struct Tracked {
+  static inline int live = 0;
+  std::string value;
+  explicit Tracked(std::string v) : value(std::move(v)) { ++live; }
+  Tracked(const Tracked& other) : value(other.value) { ++live; }
+  Tracked(Tracked&& other) noexcept : value(std::move(other.value)) { ++live; }
+  Tracked& operator=(const Tracked&) = default;
+  Tracked& operator=(Tracked&&) noexcept = default;
+  ~Tracked() { --live; }
+  friend bool operator==(const Tracked&, const Tracked&) = default;
+};
+
+TEST(List, KeepsEveryElementThroughGrowthCopiesAndMoves) {
+  {
+    List<Tracked> list;
+    for (int i = 0; i < 100; ++i) list.emplace_back(std::to_string(i));
+    // An element of the list itself, pushed while the list has to grow.
+    while (list.size() < list.capacity()) list.emplace_back("filler");
+    list.push_back(list[0]);
+    EXPECT_EQ(list.back().value, "0");
+
+    List<Tracked> copy = list;
+    List<Tracked> moved = move(copy);
+    EXPECT_TRUE(copy.empty());
+    ASSERT_EQ(moved.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(moved[i].value, list[i].value);
+
+    moved.append(move(list));
+    EXPECT_TRUE(list.empty());
+    while (moved.size() > 2) moved.pop_back();
+    EXPECT_EQ(moved.size(), 2u);
+    EXPECT_EQ(Tracked::live, 2);
+  }
+  EXPECT_EQ(Tracked::live, 0);
+}
+
+TEST(List, NumbersStartAtZeroAndGrowByCopy) {
+  List<unsigned char> bytes(5);
+  for (unsigned char b : bytes) EXPECT_EQ(b, 0);
+  for (int i = 0; i < 1000; ++i) bytes.push_back(static_cast<unsigned char>(i));
+  ASSERT_EQ(bytes.size(), 1005u);
+  EXPECT_EQ(bytes[1004], static_cast<unsigned char>(999));
+  bytes.resize(1010);
+  EXPECT_EQ(bytes[1009], 0);
+}
+
+TEST(Text, AppendsComparesAndConverts) {
+  Text text;
+  EXPECT_TRUE(text.empty());
+  EXPECT_EQ(text, "");
+  for (int i = 0; i < 100; ++i) text += static_cast<char>('a' + i % 26);
+  text.append("-").append(TextView("xyz", 2));
+  EXPECT_EQ(text.size(), 103u);
+  EXPECT_TRUE(text.view().starts_with("abc"));
+  EXPECT_EQ(text.view().substr(100), "-xy");
+  const std::string standard = text;
+  EXPECT_EQ(standard, text);
+  EXPECT_NE(Text("ab"), Text("abc"));
+  Text copy = text;
+  text = "short";
+  EXPECT_EQ(copy.size(), 103u);
+  EXPECT_EQ("-" + text.view(), "-short");
+  // Bytes, not C strings: a NUL is an ordinary byte.
+  EXPECT_EQ(Text(TextView("a\0b", 3)).size(), 3u);
+}
+
+TEST(OptionalAndResult, HoldExactlyWhatTheyWereGiven) {
+  {
+    Optional<Tracked> none;
+    EXPECT_FALSE(none);
+    Optional<Tracked> some(Tracked("x"));
+    none = some;
+    EXPECT_EQ(none->value, "x");
+    EXPECT_TRUE(none == some);
+    some.reset();
+    EXPECT_FALSE(none == some);
+
+    Result<Tracked, Text> ok(Tracked("v"));
+    Result<Tracked, Text> failed(Text("e"));
+    ASSERT_NE(ok.value(), nullptr);
+    EXPECT_EQ(ok.error(), nullptr);
+    EXPECT_EQ(*failed.error(), "e");
+    ok = failed;
+    EXPECT_FALSE(ok.ok());
+    EXPECT_EQ(Tracked::live, 1);
+  }
+  EXPECT_EQ(Tracked::live, 0);
+}
+
+}  // namespace
+}  // namespace morvane::base
