@@ -194,11 +194,11 @@ class PowersOfTen {
   explicit PowersOfTen(std::size_t levels) : offsets_(levels), sizes_(levels), shifts_(levels) {
     if (levels == 0) return;
     // Level i takes at most 2^i limbs, so all of them fit in 2^levels.
-    storage_ = limbs::make_limb_buffer(std::size_t{1} << levels);
+    storage_ = limbs::LimbBuffer(std::size_t{1} << levels);
     storage_[0] = kChunkBase;
     sizes_[0] = 1;
-    const limbs::LimbBuffer square = limbs::make_limb_buffer(std::size_t{2} << levels);
-    const limbs::LimbBuffer scratch = limbs::make_limb_buffer(
+    const limbs::LimbBuffer square(std::size_t{2} << levels);
+    const limbs::LimbBuffer scratch(
         limbs::mul_scratch_size(std::size_t{1} << levels, std::size_t{1} << levels));
     std::size_t next = 1;
     for (std::size_t i = 1; i < levels; ++i) {
@@ -327,7 +327,7 @@ class SplitParser {
       factor.emplace(*plan_, powers_.power(level), p, part);
       if (ntt_work_size_ < factor->work_size()) {
         ntt_work_size_ = factor->work_size();
-        ntt_work_ = limbs::make_limb_buffer(ntt_work_size_);
+        ntt_work_ = limbs::LimbBuffer(ntt_work_size_);
       }
     }
     // A longer x (only at the top) goes in slices of a part each, so it still fits the
@@ -397,7 +397,7 @@ bool parse_split(const char* digits, std::size_t n, std::size_t leaf_digits,
   check_limb_count(cap);
   SplitParser parser(digits, n, leaf_digits);
   out.assign(cap, 0);
-  const limbs::LimbBuffer scratch = limbs::make_limb_buffer(parser.scratch_size());
+  const limbs::LimbBuffer scratch(parser.scratch_size());
   parser.parse(out.data(), scratch.get());
   out.resize(limbs::normalized_size(out.data(), cap));
   return true;

@@ -1,9 +1,6 @@
 #include "big_unsigned/ntt.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstddef>
-#include <vector>
 
 namespace morvane::limbs {
 namespace {
@@ -98,7 +95,7 @@ void make_twiddles(Limb* tw, unsigned log_n, const Prime& shared) {
   Limb* top = tw + 2 * half;
   top[0] = f.r;
   // Independent chains of 64 steps rather than one chain of half, for the pipeline.
-  const std::size_t run = std::min<std::size_t>(half, 64);
+  const std::size_t run = half < 64 ? half : 64;
   for (std::size_t j = 1; j < run; ++j) top[2 * j] = reduce_p(mont_mul(top[2 * j - 2], w, f), f);
   if (half > run) {
     const Limb step = reduce_p(mont_mul(top[2 * run - 2], w, f), f);
@@ -234,7 +231,7 @@ void load(Limb* x, std::size_t n, const Limb* a, std::size_t na, const Prime& sh
     // A limb is below 2^64 < 6p, so two steps of 2p suffice.
     x[i] = reduce_2p(reduce_2p(a[i], f), f);
   }
-  std::fill(x + na, x + n, Limb{0});
+  zero(x + na, n - na);
 }
 
 // load then forward, for na <= n / 2: the top half of the input is zero, so the first
@@ -254,8 +251,8 @@ void load_forward(Limb* x, std::size_t n, const Limb* a, std::size_t na, const L
     x[j] = reduce_2p(reduce_2p(a[j], f), f);
     y[j] = mul_shoup(a[j], w[2 * j], w[2 * j + 1], f);
   }
-  std::fill(x + na, x + half, Limb{0});
-  std::fill(y + na, y + half, Limb{0});
+  zero(x + na, half - na);
+  zero(y + na, half - na);
   forward(x, half, tw, f);
   forward(y, half, tw, f);
 }
@@ -266,7 +263,8 @@ void pointwise(Limb* x, const Limb* y, std::size_t n, const Prime& shared) noexc
 }
 
 unsigned log_points(std::size_t n) noexcept {
-  return std::max(1u, static_cast<unsigned>(std::bit_width(n - 1)));
+  const unsigned log_n = bit_width(n - 1);
+  return log_n > 1 ? log_n : 1;
 }
 
 constexpr Limb to_montgomery(Limb x, const Prime& f) {
@@ -331,9 +329,9 @@ bool ntt_fits(std::size_t n) noexcept { return n >= 2 && n <= (std::size_t{1} <<
 
 unsigned ntt_log_points(std::size_t n) noexcept { return log_points(n); }
 
-NttPlan::NttPlan(unsigned log_n) : log_n_(std::max(1u, log_n)) {
+NttPlan::NttPlan(unsigned log_n) : log_n_(log_n > 1 ? log_n : 1) {
   const std::size_t per_prime = std::size_t{2} << log_n_;
-  twiddles_ = make_limb_buffer(3 * per_prime);
+  twiddles_ = LimbBuffer(3 * per_prime);
   for (int k = 0; k < 3; ++k) make_twiddles(twiddles_.get() + k * per_prime, log_n_, kPrimes[k]);
 }
 
@@ -347,8 +345,8 @@ void mul_ntt(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_
   const std::size_t n = std::size_t{1} << log_n;
   const bool square = a == b && na == nb;
   const NttPlan plan(log_n);
-  const LimbBuffer res = make_limb_buffer(3 * n);
-  const LimbBuffer other = make_limb_buffer(square ? 0 : n);
+  const LimbBuffer res(3 * n);
+  const LimbBuffer other(square ? 0 : n);
   for (int k = 0; k < 3; ++k) {
     const Prime& f = kPrimes[k];
     const Limb* tw = plan.twiddles(k);
@@ -368,7 +366,7 @@ void mul_ntt(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_
 NttFactor::NttFactor(const NttPlan& plan, const Limb* b, std::size_t nb, std::size_t max_other)
     : plan_(&plan), nb_(nb), log_n_(log_points(nb + max_other)) {
   const std::size_t n = std::size_t{1} << log_n_;
-  transform_ = make_limb_buffer(3 * n);
+  transform_ = LimbBuffer(3 * n);
   for (int k = 0; k < 3; ++k) {
     Limb* x = transform_.get() + k * n;
     load_forward(x, n, b, nb, plan.twiddles(k), kPrimes[k]);
