@@ -48,6 +48,14 @@ class LimbBuffer {
   Limb* data_ = nullptr;
 };
 
+// Past this many limbs a bit length would not fit in std::uint64_t. No memory holds that
+// many, so a count beyond it fails as an allocation would, rather than being left to wrap.
+inline constexpr std::size_t kMaxLimbs = std::uint64_t(-1) / kLimbBits;
+
+inline void check_limb_count(std::size_t count) {
+  if (count > kMaxLimbs) throw std::bad_alloc();
+}
+
 // For std::copy and std::fill, whose <algorithm> would cost every file that includes this
 // one a quarter of a second. The ranges of copy must not overlap.
 inline void copy(Limb* to, const Limb* from, std::size_t n) noexcept {
