@@ -92,6 +92,18 @@ class List {
     reserve(size);
     for (; size_ < size; ++size_) new (data_ + size_) T();
   }
+  // Copies count items to the end, in one memcpy where T allows, so no zero-filling resize
+  // or per-item capacity check comes first. The items must not live in this list.
+  void append(const T* items, size_t count) {
+    if (count > size_t(-1) - size_) throw std::bad_alloc();
+    reserve(size_ + count);
+    if constexpr (__is_trivially_copyable(T)) {
+      if (count != 0) __builtin_memcpy(static_cast<void*>(data_ + size_), items, count * sizeof(T));
+      size_ += count;
+    } else {
+      for (size_t i = 0; i < count; ++i) new (data_ + size_++) T(items[i]);
+    }
+  }
   // Moves every element of `other` to the end of this list.
   void append(List&& other) {
     if (size_ == 0) {

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/list.h"
 #include "big_unsigned/big_unsigned.h"
 #include "big_unsigned/conversions.h"
 
@@ -44,7 +45,7 @@ void run_ours(benchmark::State& state) {
   const std::string& text = digits_of_size(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     const auto value = morvane::BigUnsigned::parse_decimal(text);
-    const std::vector<std::uint8_t> bytes = value->big_endian_bytes();
+    const morvane::base::List<std::uint8_t> bytes = value->big_endian_bytes();
     benchmark::DoNotOptimize(bytes.data());
   }
 }
@@ -69,9 +70,9 @@ void run_gmp(benchmark::State& state) {
 void run_schoolbook(benchmark::State& state) {
   const std::string& text = digits_of_size(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    std::vector<morvane::detail::Limb> limbs;
+    morvane::base::List<morvane::detail::Limb> limbs;
     morvane::detail::parse_decimal_schoolbook(text.data(), text.size(), limbs);
-    const std::vector<std::uint8_t> bytes =
+    const morvane::base::List<std::uint8_t> bytes =
         morvane::detail::big_endian_bytes(limbs.data(), limbs.size());
     benchmark::DoNotOptimize(bytes.data());
   }

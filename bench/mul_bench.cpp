@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/list.h"
 #include "big_unsigned/conversions.h"
 #include "big_unsigned/multiply.h"
 #include "big_unsigned/ntt.h"
@@ -99,7 +100,7 @@ void BM_ParseLeaf(benchmark::State& state) {
   std::string text(20'000, '0');
   for (char& c : text) c = static_cast<char>('0' + rng() % 10);
   const auto leaf = static_cast<std::size_t>(state.range(0));
-  std::vector<Limb> out;
+  morvane::base::List<Limb> out;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
         morvane::detail::parse_decimal_split(text.data(), text.size(), leaf, out));
@@ -111,7 +112,7 @@ void BM_ParseSchoolbook(benchmark::State& state) {
   std::mt19937_64 rng(4);
   std::string text(static_cast<std::size_t>(state.range(0)), '0');
   for (char& c : text) c = static_cast<char>('0' + rng() % 10);
-  std::vector<Limb> out;
+  morvane::base::List<Limb> out;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
         morvane::detail::parse_decimal_schoolbook(text.data(), text.size(), out));
@@ -124,7 +125,7 @@ void BM_ParseSplit(benchmark::State& state) {
   std::string text(static_cast<std::size_t>(state.range(0)), '0');
   for (char& c : text) c = static_cast<char>('0' + rng() % 10);
   const auto leaf = static_cast<std::size_t>(state.range(1));
-  std::vector<Limb> out;
+  morvane::base::List<Limb> out;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
         morvane::detail::parse_decimal_split(text.data(), text.size(), leaf, out));

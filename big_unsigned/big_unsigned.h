@@ -3,11 +3,12 @@
 // and the decimal text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+
+#include "base/list.h"
+#include "base/optional.h"
+#include "base/text.h"
 
 namespace morvane {
 
@@ -22,32 +23,37 @@ class BigUnsigned {
   // The value of a text of ASCII decimal digits, any number of them, leading zeros
   // allowed. Fails for a text that begins with '-' (the sign of a negative literal),
   // and for any text that is empty or holds anything but digits.
-  static std::optional<BigUnsigned> parse_decimal(std::string_view text);
+  static base::Optional<BigUnsigned> parse_decimal(base::TextView text);
 
   // The value of digits in radix 2, 8 or 16 ('0'-'9', 'a'-'f', 'A'-'F'), most
   // significant first, without separators. The caller has checked every digit; any
   // other character counts as the digit 0, and any other radix gives zero.
-  static BigUnsigned from_radix_digits(std::string_view digits, unsigned radix);
+  static BigUnsigned from_radix_digits(base::TextView digits, unsigned radix);
 
   // 0 for zero, else one more than the position of the highest set bit.
   std::uint64_t bit_length() const noexcept;
 
   // Base 256, most significant byte first, no leading 0 byte; exactly {0} for zero.
-  std::vector<std::uint8_t> big_endian_bytes() const;
+  base::List<std::uint8_t> big_endian_bytes() const;
 
   // Base 10, most significant digit first, no leading zeros; "0" for zero.
-  std::string to_decimal() const;
+  base::Text to_decimal() const;
 
   bool is_zero() const noexcept { return limbs_.empty(); }
 
-  friend bool operator==(const BigUnsigned&, const BigUnsigned&) = default;
+  // Limb for limb, which is value for value since neither side has a zero top limb.
+  friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) noexcept {
+    const std::size_t n = a.limbs_.size();
+    return n == b.limbs_.size() &&
+           (n == 0 || __builtin_memcmp(a.limbs_.data(), b.limbs_.data(), n * sizeof(Limb)) == 0);
+  }
 
  private:
   // Takes limbs least significant first and drops any most significant zero limbs.
-  explicit BigUnsigned(std::vector<Limb> limbs);
+  explicit BigUnsigned(base::List<Limb> limbs);
 
   // Least significant limb first; never a most significant zero limb, so zero is empty.
-  std::vector<Limb> limbs_;
+  base::List<Limb> limbs_;
 };
 
 }  // namespace morvane

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "base/list.h"
 #include "big_unsigned/limbs.h"
 
 namespace morvane::detail {
@@ -28,18 +28,18 @@ inline constexpr std::size_t kNttFactorThreshold = 512;
 // Sets out to the value of n decimal digits, least significant limb first, normalised (no
 // most significant zero limb); false, with out unspecified, when any character is not a
 // digit.
-bool parse_decimal(const char* digits, std::size_t n, std::vector<Limb>& out);
+bool parse_decimal(const char* digits, std::size_t n, base::List<Limb>& out);
 
 // The same by the quadratic schoolbook alone (value = value * 10^38 + next 38 digits) at
 // any size: what parse_decimal does up to kSplitThreshold, and the baseline beyond it.
-bool parse_decimal_schoolbook(const char* digits, std::size_t n, std::vector<Limb>& out);
+bool parse_decimal_schoolbook(const char* digits, std::size_t n, base::List<Limb>& out);
 
 // The same always by splitting, down to parts of at most leaf_digits (>= 19) digits.
 bool parse_decimal_split(const char* digits, std::size_t n, std::size_t leaf_digits,
-                         std::vector<Limb>& out);
+                         base::List<Limb>& out);
 
 // Base 256, most significant byte first, of a normalised value: no leading zero byte, and
 // {0} for zero.
-std::vector<std::uint8_t> big_endian_bytes(const Limb* x, std::size_t n);
+base::List<std::uint8_t> big_endian_bytes(const Limb* x, std::size_t n);
 
 }  // namespace morvane::detail

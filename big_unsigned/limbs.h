@@ -2,10 +2,9 @@
 // BigUnsigned is written in. Each function touches exactly the limbs it is given.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <new>
 
 // Define MORVANE_LIMBS_PORTABLE to build (and so test) the portable loops on x86-64 too.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
@@ -23,10 +22,52 @@ __extension__ typedef unsigned __int128 DoubleLimb;
 
 inline constexpr unsigned kLimbBits = 64;
 
-// Limbs that are always written before they are read: no zero-filling pass over them.
-using LimbBuffer = std::unique_ptr<Limb[]>;
-inline LimbBuffer make_limb_buffer(std::size_t n) {
-  return std::make_unique_for_overwrite<Limb[]>(n);
+// Owns limbs that are always written before they are read: no zero-filling pass over them.
+class LimbBuffer {
+ public:
+  LimbBuffer() noexcept = default;
+  explicit LimbBuffer(std::size_t n) {
+    if (n > std::size_t(-1) / sizeof(Limb)) throw std::bad_alloc();
+    if (n != 0) data_ = static_cast<Limb*>(::operator new(n * sizeof(Limb)));
+  }
+  LimbBuffer(LimbBuffer&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
+  LimbBuffer& operator=(LimbBuffer&& other) noexcept {
+    if (this != &other) {
+      ::operator delete(data_);
+      data_ = other.data_;
+      other.data_ = nullptr;
+    }
+    return *this;
+  }
+  ~LimbBuffer() { ::operator delete(data_); }
+
+  Limb* get() const noexcept { return data_; }
+  Limb& operator[](std::size_t i) const noexcept { return data_[i]; }
+
+ private:
+  Limb* data_ = nullptr;
+};
+
+// Past this many limbs a bit length would not fit in std::uint64_t. No memory holds that
+// many, so a count beyond it fails as an allocation would, rather than being left to wrap.
+inline constexpr std::size_t kMaxLimbs = std::uint64_t(-1) / kLimbBits;
+
+inline void check_limb_count(std::size_t count) {
+  if (count > kMaxLimbs) throw std::bad_alloc();
+}
+
+// For std::copy and std::fill, whose <algorithm> would cost every file that includes this
+// one a quarter of a second. The ranges of copy must not overlap.
+inline void copy(Limb* to, const Limb* from, std::size_t n) noexcept {
+  if (n != 0) __builtin_memcpy(to, from, n * sizeof(Limb));
+}
+inline void zero(Limb* x, std::size_t n) noexcept {
+  if (n != 0) __builtin_memset(x, 0, n * sizeof(Limb));
+}
+
+// std::bit_width without <bit>: 0 for 0, else one more than the highest set bit's position.
+inline constexpr unsigned bit_width(Limb x) noexcept {
+  return x == 0 ? 0 : kLimbBits - static_cast<unsigned>(__builtin_clzll(x));
 }
 
 #ifdef MORVANE_LIMBS_X86_ADX
@@ -220,7 +261,7 @@ inline std::size_t normalized_size(const Limb* x, std::size_t n) noexcept {
 // be nonzero, and 64 * n must fit in std::uint64_t.
 inline std::uint64_t bit_length(const Limb* x, std::size_t n) noexcept {
   if (n == 0) return 0;
-  return std::uint64_t{kLimbBits} * (n - 1) + static_cast<unsigned>(std::bit_width(x[n - 1]));
+  return std::uint64_t{kLimbBits} * (n - 1) + bit_width(x[n - 1]);
 }
 
 // ORs bits into x from bit offset (< 64) of limb index on. Bits that spill past that limb

@@ -1,9 +1,8 @@
 #include "big_unsigned/multiply.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <utility>
 
+#include "base/move.h"
 #include "big_unsigned/ntt.h"
 
 namespace morvane::limbs {
@@ -11,7 +10,7 @@ namespace {
 
 // Schoolbook with the longer factor in the inner loop, na >= nb >= 1.
 void schoolbook(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) noexcept {
-  std::copy(a, a + na, out);
+  copy(out, a, na);
   out[na] = mul_1_add(out, na, b[0], 0);
   for (std::size_t j = 1; j < nb; ++j) out[na + j] = addmul_1(out + j, a, na, b[j]);
 }
@@ -19,18 +18,18 @@ void schoolbook(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::si
 // out[0, n) = |x - y| for x of n limbs and y of ny <= n limbs; true when y > x.
 bool sub_abs(Limb* out, const Limb* x, std::size_t n, const Limb* y, std::size_t ny) noexcept {
   bool y_larger = false;
-  if (std::all_of(x + ny, x + n, [](Limb l) { return l == 0; })) {
+  if (normalized_size(x + ny, n - ny) == 0) {
     std::size_t i = ny;
     while (i > 0 && x[i - 1] == y[i - 1]) --i;
     y_larger = i > 0 && y[i - 1] > x[i - 1];
   }
   if (y_larger) {
     // x is below B^ny here, so the difference is too.
-    std::copy(y, y + ny, out);
+    copy(out, y, ny);
     sub_n(out, x, ny);
-    std::fill(out + ny, out + n, Limb{0});
+    zero(out + ny, n - ny);
   } else {
-    std::copy(x, x + n, out);
+    copy(out, x, n);
     sub_1(out + ny, n - ny, sub_n(out, y, ny));
   }
   return y_larger;
@@ -60,7 +59,7 @@ void karatsuba_step(Limb* out, const Limb* a, std::size_t na, const Limb* b, std
   // and a small top carry that the sign of the difference cannot take below zero.
   const std::size_t n2 = na + nb - 2 * m;
   Limb* mid = rest;  // the recursion is done with rest
-  std::copy(out, out + 2 * m, mid);
+  copy(mid, out, 2 * m);
   Limb top = add_1(mid + n2, 2 * m - n2, add_n(mid, out + 2 * m, n2));
   if (a_neg == b_neg) {
     top -= sub_n(mid, z1, 2 * m);
@@ -80,9 +79,9 @@ void mul_unbalanced(Limb* out, const Limb* a, std::size_t na, const Limb* b, std
   Limb* tmp = scratch;
   Limb* rest = scratch + 2 * nb;
   for (std::size_t k = nb; k < na; k += nb) {
-    const std::size_t len = std::min(nb, na - k);
+    const std::size_t len = nb < na - k ? nb : na - k;
     mul_rec<kUseNtt>(tmp, a + k, len, b, nb, rest);
-    std::copy(tmp + nb, tmp + nb + len, out + k + nb);
+    copy(out + k + nb, tmp + nb, len);
     const Limb carry = add_n(out + k, tmp, nb);
     add_1(out + k + nb, len, carry);
   }
@@ -92,8 +91,8 @@ template <bool kUseNtt>
 void mul_rec(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
              Limb* scratch) {
   if (na < nb) {
-    std::swap(a, b);
-    std::swap(na, nb);
+    base::swap(a, b);
+    base::swap(na, nb);
   }
   if (nb < kKaratsubaThreshold) {
     schoolbook(out, a, na, b, nb);
@@ -169,7 +168,7 @@ Limb sub_1(Limb* x, std::size_t n, Limb borrow) noexcept {
 std::size_t mul_scratch_size(std::size_t na, std::size_t nb) noexcept {
   // A Karatsuba step takes 4 ceil(na / 2) and recurses on half the size; an unbalanced
   // slice takes 2 nb <= na and recurses on nb. Both stay under 4 na plus rounding.
-  return 4 * std::max(na, nb) + 4 * kLimbBits;
+  return 4 * (na > nb ? na : nb) + 4 * kLimbBits;
 }
 
 void mul(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* scratch) {
@@ -178,8 +177,8 @@ void mul(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb
 
 void mul_schoolbook(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
   if (na < nb) {
-    std::swap(a, b);
-    std::swap(na, nb);
+    base::swap(a, b);
+    base::swap(na, nb);
   }
   schoolbook(out, a, na, b, nb);
 }

@@ -1,264 +1,24 @@
 #include "big_unsigned/ntt.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstddef>
-#include <vector>
+
+#include "big_unsigned/ntt_prime.h"
+#include "big_unsigned/ntt_transform.h"
 
 namespace morvane::limbs {
 namespace {
 
-// Each prime is c * 2^32 + 1, so every power-of-two transform up to 2^32 points exists.
-constexpr unsigned kMaxLog = 32;
-
-// Transforms work depth first once a block is this small (32 KiB, an L1 data cache), so
-// the remaining layers run in cache. bench/mul_bench showed no difference beyond noise
-// between 2^10 and 2^16 points here.
-constexpr std::size_t kDepthFirstBlock = std::size_t{1} << 12;
-
-constexpr Limb pow_mod(Limb base, Limb exp, Limb p) {
-  Limb result = 1;
-  while (exp != 0) {
-    if ((exp & 1) != 0) result = static_cast<Limb>(static_cast<DoubleLimb>(result) * base % p);
-    base = static_cast<Limb>(static_cast<DoubleLimb>(base) * base % p);
-    exp >>= 1;
-  }
-  return result;
-}
-
-// Arithmetic modulo p in Montgomery form with R = 2^64. Values stay lazily in [0, 2p);
-// p < 2^62 leaves room for sums up to 4p in a limb.
-struct Prime {
-  Limb p;
-  Limb p2;    // 2p
-  Limb pinv;  // p^-1 mod 2^64
-  Limb r;     // R mod p: one, in Montgomery form
-  Limb r2;    // R^2 mod p: turns a plain value into Montgomery form
-  Limb root;  // a primitive 2^32-th root of unity, in Montgomery form
-};
-
-constexpr Prime make_prime(Limb p, Limb generator) {
-  Prime f{};
-  f.p = p;
-  f.p2 = 2 * p;
-  Limb inv = p;  // right to 3 bits for odd p; each Newton step doubles that
-  for (int i = 0; i < 5; ++i) inv *= 2 - p * inv;
-  f.pinv = inv;
-  f.r = static_cast<Limb>((DoubleLimb{1} << 64) % p);
-  f.r2 = static_cast<Limb>(static_cast<DoubleLimb>(f.r) * f.r % p);
-  const Limb w = pow_mod(generator, (p - 1) >> kMaxLog, p);
-  f.root = static_cast<Limb>(static_cast<DoubleLimb>(w) * f.r % p);
-  return f;
-}
-
-// The three largest primes below 2^62 of the form c * 2^32 + 1, with a generator of each
-// one's multiplicative group. Their product exceeds 2^185, above any coefficient of a
-// product of fewer than 2^57 limbs.
-constexpr Prime kPrimes[3] = {
-    make_prime(4611685941117976577u, 3),
-    make_prime(4611685692009873409u, 19),
-    make_prime(4611685606110527489u, 3),
-};
-
-static_assert(kPrimes[0].p * kPrimes[0].pinv == 1);
-static_assert(kPrimes[0].p < (Limb{1} << 62) && kPrimes[2].p > (Limb{1} << 61));
-
-// a * b * R^-1 mod p, in [0, 2p), for a * b < 2^64 * p.
-inline Limb mont_mul(Limb a, Limb b, const Prime& f) noexcept {
-  const DoubleLimb t = static_cast<DoubleLimb>(a) * b;
-  const Limb m = static_cast<Limb>(t) * f.pinv;
-  const Limb mp = static_cast<Limb>((static_cast<DoubleLimb>(m) * f.p) >> 64);
-  // The low halves of t and m * p are equal, so the difference of the high halves is exact
-  // and lies in (-p, p).
-  return static_cast<Limb>(t >> 64) - mp + f.p;
-}
-
-inline Limb reduce_2p(Limb x, const Prime& f) noexcept { return x >= f.p2 ? x - f.p2 : x; }
-inline Limb reduce_p(Limb x, const Prime& f) noexcept { return x >= f.p ? x - f.p : x; }
-
-// Shoup's product x w mod p, in [0, 2p), for any x < 2^64 and w < p, given
-// w_shoup = floor(w 2^64 / p): one wide multiplication fewer than Montgomery's.
-inline Limb mul_shoup(Limb x, Limb w, Limb w_shoup, const Prime& f) noexcept {
-  const Limb q = static_cast<Limb>((static_cast<DoubleLimb>(x) * w_shoup) >> 64);
-  return x * w - q * f.p;
-}
-
-// floor(w 2^64 / p) from w's Montgomery form m = w 2^64 mod p: w 2^64 - m is a multiple of
-// p whose quotient fits a limb, so dividing is multiplying by p^-1 mod 2^64.
-inline Limb shoup_of_montgomery(Limb m, const Prime& f) noexcept { return (0 - m) * f.pinv; }
-
-// tw[2 (len + j)] = w^j for the primitive (2 len)-th root w, canonical, and
-// tw[2 (len + j) + 1] its Shoup quotient, for every len = 2^k < n.
-void make_twiddles(Limb* tw, unsigned log_n, const Prime& shared) {
-  const Prime f = shared;  // a copy the stores through x cannot alias
-  const std::size_t half = std::size_t{1} << (log_n - 1);
-  Limb w = f.root;
-  for (unsigned i = log_n; i < kMaxLog; ++i) w = reduce_p(mont_mul(w, w, f), f);
-  // Montgomery forms first, in the top level's slots.
-  Limb* top = tw + 2 * half;
-  top[0] = f.r;
-  // Independent chains of 64 steps rather than one chain of half, for the pipeline.
-  const std::size_t run = std::min<std::size_t>(half, 64);
-  for (std::size_t j = 1; j < run; ++j) top[2 * j] = reduce_p(mont_mul(top[2 * j - 2], w, f), f);
-  if (half > run) {
-    const Limb step = reduce_p(mont_mul(top[2 * run - 2], w, f), f);
-    for (std::size_t j = run; j < half; ++j) {
-      top[2 * j] = reduce_p(mont_mul(top[2 * (j - run)], step, f), f);
-    }
-  }
-  for (std::size_t j = 0; j < half; ++j) {
-    const Limb m = top[2 * j];
-    top[2 * j] = reduce_p(mont_mul(m, 1, f), f);  // out of Montgomery form
-    top[2 * j + 1] = shoup_of_montgomery(m, f);
-  }
-  for (std::size_t len = half / 2; len >= 1; len /= 2) {
-    for (std::size_t j = 0; j < len; ++j) {
-      tw[2 * (len + j)] = tw[2 * (2 * len + 2 * j)];
-      tw[2 * (len + j) + 1] = tw[2 * (2 * len + 2 * j) + 1];
-    }
-  }
-}
-
-// One decimation-in-frequency layer: (u, v) -> (u + v, (u - v) w^j).
-void forward_layer(Limb* x, std::size_t len, const Limb* w, const Prime& shared) noexcept {
-  const Prime f = shared;  // a copy the stores through x cannot alias
-  Limb* y = x + len;
-  if (len == 1) {
-    const Limb u = x[0];
-    const Limb v = y[0];
-    x[0] = reduce_2p(u + v, f);
-    y[0] = reduce_2p(u - v + f.p2, f);
-    return;
-  }
-  for (std::size_t j = 0; j < len; ++j) {
-    const Limb u = x[j];
-    const Limb v = y[j];
-    x[j] = reduce_2p(u + v, f);
-    y[j] = mul_shoup(u - v + f.p2, w[2 * j], w[2 * j + 1], f);
-  }
-}
-
-// The last two layers (len 2 and 1) at once, four points at a time: their roots are 1
-// and w_4 only, and short layers cost more in loop overhead than in arithmetic.
-void forward_last_two(Limb* x, std::size_t n, const Limb* tw, const Prime& shared) noexcept {
-  const Prime f = shared;  // a copy the stores through x cannot alias
-  const Limb w4 = tw[6];
-  const Limb w4_shoup = tw[7];
-  for (std::size_t s = 0; s < n; s += 4) {
-    Limb* y = x + s;
-    const Limb a0 = reduce_2p(y[0] + y[2], f);
-    const Limb a2 = reduce_2p(y[0] - y[2] + f.p2, f);
-    const Limb a1 = reduce_2p(y[1] + y[3], f);
-    const Limb a3 = mul_shoup(y[1] - y[3] + f.p2, w4, w4_shoup, f);
-    y[0] = reduce_2p(a0 + a1, f);
-    y[1] = reduce_2p(a0 - a1 + f.p2, f);
-    y[2] = reduce_2p(a2 + a3, f);
-    y[3] = reduce_2p(a2 - a3 + f.p2, f);
-  }
-}
-
-// Natural order in, bit-reversed order out.
-void forward(Limb* x, std::size_t n, const Limb* tw, const Prime& f) noexcept {
-  if (n <= kDepthFirstBlock) {
-    const std::size_t last = n >= 4 ? 4 : 1;
-    for (std::size_t len = n / 2; len >= last; len /= 2) {
-      for (std::size_t s = 0; s < n; s += 2 * len) forward_layer(x + s, len, tw + 2 * len, f);
-    }
-    if (n >= 4) forward_last_two(x, n, tw, f);
-    return;
-  }
-  forward_layer(x, n / 2, tw + n, f);
-  forward(x, n / 2, tw, f);
-  forward(x + n / 2, n / 2, tw, f);
-}
-
-// The inverse of forward_layer, times two: (u, v) -> (u + v w^-j, u - v w^-j). Since
-// w^len = -1, w^-j = -w^(len - j), which is already in the table.
-void inverse_layer(Limb* x, std::size_t len, const Limb* w, const Prime& shared) noexcept {
-  const Prime f = shared;  // a copy the stores through x cannot alias
-  Limb* y = x + len;
-  {
-    const Limb u = x[0];
-    const Limb v = y[0];
-    x[0] = reduce_2p(u + v, f);
-    y[0] = reduce_2p(u - v + f.p2, f);
-  }
-  for (std::size_t j = 1; j < len; ++j) {
-    const Limb u = x[j];
-    const Limb v = mul_shoup(y[j], w[2 * (len - j)], w[2 * (len - j) + 1], f);
-    x[j] = reduce_2p(u - v + f.p2, f);
-    y[j] = reduce_2p(u + v, f);
-  }
-}
-
-// The inverse of forward_last_two, times four.
-void inverse_first_two(Limb* x, std::size_t n, const Limb* tw, const Prime& shared) noexcept {
-  const Prime f = shared;  // a copy the stores through x cannot alias
-  const Limb w4 = tw[6];
-  const Limb w4_shoup = tw[7];
-  for (std::size_t s = 0; s < n; s += 4) {
-    Limb* y = x + s;
-    const Limb a0 = reduce_2p(y[0] + y[1], f);
-    const Limb a1 = reduce_2p(y[0] - y[1] + f.p2, f);
-    const Limb a2 = reduce_2p(y[2] + y[3], f);
-    const Limb a3 = mul_shoup(y[2] - y[3] + f.p2, w4, w4_shoup, f);
-    y[0] = reduce_2p(a0 + a2, f);
-    y[2] = reduce_2p(a0 - a2 + f.p2, f);
-    y[1] = reduce_2p(a1 - a3 + f.p2, f);
-    y[3] = reduce_2p(a1 + a3, f);
-  }
-}
-
-// Bit-reversed order in, natural order out, scaled by n.
-void inverse(Limb* x, std::size_t n, const Limb* tw, const Prime& f) noexcept {
-  if (n <= kDepthFirstBlock) {
-    std::size_t first = 1;
-    if (n >= 4) {
-      inverse_first_two(x, n, tw, f);
-      first = 4;
-    }
-    for (std::size_t len = first; len < n; len *= 2) {
-      for (std::size_t s = 0; s < n; s += 2 * len) inverse_layer(x + s, len, tw + 2 * len, f);
-    }
-    return;
-  }
-  inverse(x, n / 2, tw, f);
-  inverse(x + n / 2, n / 2, tw, f);
-  inverse_layer(x, n / 2, tw + n, f);
-}
-
-// x = a mod p (lazily, in [0, 2p)), zero-padded to n points.
-void load(Limb* x, std::size_t n, const Limb* a, std::size_t na, const Prime& shared) noexcept {
-  const Prime f = shared;  // a copy the stores through x cannot alias
-  for (std::size_t i = 0; i < na; ++i) {
-    // A limb is below 2^64 < 6p, so two steps of 2p suffice.
-    x[i] = reduce_2p(reduce_2p(a[i], f), f);
-  }
-  std::fill(x + na, x + n, Limb{0});
-}
-
-// load then forward, for na <= n / 2: the top half of the input is zero, so the first
-// layer's butterflies reduce to (u, u w^j) and fill the top half as they go.
-void load_forward(Limb* x, std::size_t n, const Limb* a, std::size_t na, const Limb* tw,
-                  const Prime& shared) noexcept {
-  const Prime f = shared;  // a copy the stores through x cannot alias
-  if (2 * na > n || n < 4) {
-    load(x, n, a, na, f);
-    forward(x, n, tw, f);
-    return;
-  }
-  const std::size_t half = n / 2;
-  const Limb* w = tw + n;  // the top layer's roots
-  Limb* y = x + half;
-  for (std::size_t j = 0; j < na; ++j) {
-    x[j] = reduce_2p(reduce_2p(a[j], f), f);
-    y[j] = mul_shoup(a[j], w[2 * j], w[2 * j + 1], f);
-  }
-  std::fill(x + na, x + half, Limb{0});
-  std::fill(y + na, y + half, Limb{0});
-  forward(x, half, tw, f);
-  forward(y, half, tw, f);
-}
+using ntt::inverse;
+using ntt::kMaxLog;
+using ntt::kPrimes;
+using ntt::load_forward;
+using ntt::make_twiddles;
+using ntt::mont_mul;
+using ntt::pow_mod;
+using ntt::Prime;
+using ntt::reduce_2p;
+using ntt::reduce_p;
+using ntt::to_montgomery;
 
 void pointwise(Limb* x, const Limb* y, std::size_t n, const Prime& shared) noexcept {
   const Prime f = shared;  // a copy the stores through x cannot alias
@@ -266,11 +26,8 @@ void pointwise(Limb* x, const Limb* y, std::size_t n, const Prime& shared) noexc
 }
 
 unsigned log_points(std::size_t n) noexcept {
-  return std::max(1u, static_cast<unsigned>(std::bit_width(n - 1)));
-}
-
-constexpr Limb to_montgomery(Limb x, const Prime& f) {
-  return static_cast<Limb>(static_cast<DoubleLimb>(x % f.p) * f.r % f.p);
+  const unsigned log_n = bit_width(n - 1);
+  return log_n > 1 ? log_n : 1;
 }
 
 // Garner's constants: p0^-1 mod p1, (p0 p1)^-1 mod p2 and p1^-1 mod p2, in Montgomery form.
@@ -331,9 +88,9 @@ bool ntt_fits(std::size_t n) noexcept { return n >= 2 && n <= (std::size_t{1} <<
 
 unsigned ntt_log_points(std::size_t n) noexcept { return log_points(n); }
 
-NttPlan::NttPlan(unsigned log_n) : log_n_(std::max(1u, log_n)) {
+NttPlan::NttPlan(unsigned log_n) : log_n_(log_n > 1 ? log_n : 1) {
   const std::size_t per_prime = std::size_t{2} << log_n_;
-  twiddles_ = make_limb_buffer(3 * per_prime);
+  twiddles_ = LimbBuffer(3 * per_prime);
   for (int k = 0; k < 3; ++k) make_twiddles(twiddles_.get() + k * per_prime, log_n_, kPrimes[k]);
 }
 
@@ -347,8 +104,8 @@ void mul_ntt(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_
   const std::size_t n = std::size_t{1} << log_n;
   const bool square = a == b && na == nb;
   const NttPlan plan(log_n);
-  const LimbBuffer res = make_limb_buffer(3 * n);
-  const LimbBuffer other = make_limb_buffer(square ? 0 : n);
+  const LimbBuffer res(3 * n);
+  const LimbBuffer other(square ? 0 : n);
   for (int k = 0; k < 3; ++k) {
     const Prime& f = kPrimes[k];
     const Limb* tw = plan.twiddles(k);
@@ -368,7 +125,7 @@ void mul_ntt(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_
 NttFactor::NttFactor(const NttPlan& plan, const Limb* b, std::size_t nb, std::size_t max_other)
     : plan_(&plan), nb_(nb), log_n_(log_points(nb + max_other)) {
   const std::size_t n = std::size_t{1} << log_n_;
-  transform_ = make_limb_buffer(3 * n);
+  transform_ = LimbBuffer(3 * n);
   for (int k = 0; k < 3; ++k) {
     Limb* x = transform_.get() + k * n;
     load_forward(x, n, b, nb, plan.twiddles(k), kPrimes[k]);

@@ -14,7 +14,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/list.h"
+#include "base/text.h"
 #include "big_unsigned/big_unsigned.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/gmp_reference.h"
@@ -70,13 +73,15 @@ std::string generate(morvane::fuzz::ByteReader& in, unsigned radix, bool upper, 
 void expect_equal(const BigUnsigned& value, const morvane::fuzz::Mpz& reference) {
   FUZZ_CHECK(value.is_zero() == reference.is_zero());
   FUZZ_CHECK(value.bit_length() == reference.bit_length());
-  FUZZ_CHECK(value.big_endian_bytes() == reference.big_endian_bytes());
+  const morvane::base::List<std::uint8_t> bytes = value.big_endian_bytes();
+  FUZZ_CHECK(std::vector<std::uint8_t>(bytes.begin(), bytes.end()) == reference.big_endian_bytes());
   // The same value reached another way must be the same object, limb for limb.
   FUZZ_CHECK(BigUnsigned::from_radix_digits(reference.hex(), 16) == value);
   if (value.bit_length() > kMaxDigits * 4) return;
-  const std::string decimal = value.to_decimal();
+  const morvane::base::Text decimal = value.to_decimal();
   FUZZ_CHECK(decimal == reference.decimal());
-  FUZZ_CHECK(BigUnsigned::parse_decimal(decimal) == value);
+  const auto reparsed = BigUnsigned::parse_decimal(decimal);
+  FUZZ_CHECK(reparsed.has_value() && *reparsed == value);
 }
 
 }  // namespace

@@ -7,13 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/list.h"
+#include "base/optional.h"
+#include "base/text.h"
 #include "big_unsigned/conversions.h"
 #include "big_unsigned/multiply.h"
 #include "big_unsigned/ntt.h"
@@ -22,11 +24,28 @@ namespace morvane {
 
 // Lets failures show values as decimal; static rather than unnamed so lookup by argument
 // type still finds it.
-static void PrintTo(const BigUnsigned& value, std::ostream* os) { *os << value.to_decimal(); }
+static void PrintTo(const BigUnsigned& value, std::ostream* os) {
+  const base::Text text = value.to_decimal();
+  os->write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The library's own containers as the standard ones the expectations are written in.
+template <class T>
+std::vector<T> to_vector(const base::List<T>& list) {
+  return std::vector<T>(list.begin(), list.end());
+}
+std::string as_string(base::TextView text) { return std::string(text.data(), text.size()); }
+
+// The value of decimal text that must parse.
+BigUnsigned decimal(std::string_view text) {
+  const base::Optional<BigUnsigned> value = BigUnsigned::parse_decimal(text);
+  EXPECT_TRUE(value.has_value()) << text.substr(0, 60);
+  return value ? *value : BigUnsigned();
+}
 
 class Mpz {
  public:
@@ -69,11 +88,11 @@ void expect_matches_gmp(const BigUnsigned& value, const std::string& text, int r
                " digits: " + text.substr(0, 60));
   const Reference ref = reference_of(text, radix);
   EXPECT_EQ(value.bit_length(), ref.bit_length);
-  EXPECT_EQ(value.big_endian_bytes(), ref.bytes);
-  const std::string decimal = value.to_decimal();
-  EXPECT_EQ(decimal, ref.decimal);
+  EXPECT_EQ(to_vector(value.big_endian_bytes()), ref.bytes);
+  const std::string written = as_string(value.to_decimal());
+  EXPECT_EQ(written, ref.decimal);
   EXPECT_EQ(value.is_zero(), ref.bit_length == 0);
-  EXPECT_EQ(BigUnsigned::parse_decimal(decimal), value);
+  EXPECT_EQ(decimal(written), value);
 }
 
 std::string random_digits(std::mt19937_64& rng, std::size_t length, std::string_view alphabet) {
@@ -89,8 +108,6 @@ std::string maybe_zero_pad(std::mt19937_64& rng, std::string text, std::size_t i
   const std::size_t zeros = std::uniform_int_distribution<std::size_t>(1, 40)(rng);
   return std::string(zeros, '0') + text;
 }
-
-BigUnsigned decimal(std::string_view text) { return BigUnsigned::parse_decimal(text).value(); }
 
 // first, then count copies of rest. (GCC 12 at -O3 warns falsely on "1" + std::string.)
 std::string led_by(char first, std::size_t count, char rest) {
@@ -120,17 +137,17 @@ TEST(BigUnsignedTest, DecimalExactCases) {
     SCOPED_TRACE(c.text);
     const BigUnsigned value = decimal(c.text);
     EXPECT_EQ(value.bit_length(), c.bit_length);
-    EXPECT_EQ(value.big_endian_bytes(), c.bytes);
-    EXPECT_EQ(value.to_decimal(), c.decimal);
+    EXPECT_EQ(to_vector(value.big_endian_bytes()), c.bytes);
+    EXPECT_EQ(as_string(value.to_decimal()), c.decimal);
     EXPECT_EQ(value.is_zero(), c.bit_length == 0);
   }
 
   const BigUnsigned big = decimal(ten_to_99);
   EXPECT_EQ(big.bit_length(), 329u);
-  const Bytes bytes = big.big_endian_bytes();
+  const Bytes bytes = to_vector(big.big_endian_bytes());
   ASSERT_EQ(bytes.size(), 42u);
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{1, 212, 42, 234}));
-  EXPECT_EQ(big.to_decimal(), ten_to_99);
+  EXPECT_EQ(as_string(big.to_decimal()), ten_to_99);
   EXPECT_EQ(BigUnsigned(), decimal("0"));
 }
 
@@ -139,7 +156,7 @@ TEST(BigUnsignedTest, ParseDecimalRejectsNonDigits) {
   for (const std::string_view text :
        {""sv, "-1"sv, "-0"sv, "1a"sv, "+1"sv, " 1"sv, "1 "sv, "1_000"sv, "0x10"sv, "1:"sv, "/1"sv,
         "1\0"sv, "\xd9\xa1"sv, "12345678901234567890-"sv}) {
-    EXPECT_EQ(BigUnsigned::parse_decimal(text), std::nullopt) << text;
+    EXPECT_FALSE(BigUnsigned::parse_decimal(text).has_value()) << text;
   }
 }
 
@@ -399,18 +416,19 @@ std::vector<std::string> decimal_texts(std::mt19937_64& rng, std::size_t n) {
 
 TEST(DecimalTest, SchoolbookAndSplitMatchGmp) {
   std::mt19937_64 rng(0x73706c74);
+  // Reused, as the benchmarks reuse it: each call must replace whatever the last one left.
+  base::List<Limb> out;
   for (const std::size_t n :
        {1, 18, 19, 20, 37, 38, 39, 57, 58, 95, 96, 500, 1215, 1216, 1217, 2432, 4001}) {
     for (const std::string& text : decimal_texts(rng, n)) {
       SCOPED_TRACE(std::to_string(n) + " digits: " + text.substr(0, 40));
       const Limbs expected = gmp_decimal_limbs(text);
-      Limbs out;
       ASSERT_TRUE(detail::parse_decimal_schoolbook(text.data(), n, out));
-      EXPECT_EQ(out, expected) << "schoolbook";
+      EXPECT_EQ(to_vector(out), expected) << "schoolbook";
       // Leaves of one chunk up to past the text, so every split depth gets its turn.
       for (const std::size_t leaf : {19, 20, 38, 100, 1216, 5000}) {
         ASSERT_TRUE(detail::parse_decimal_split(text.data(), n, leaf, out));
-        EXPECT_EQ(out, expected) << "split down to " << leaf;
+        EXPECT_EQ(to_vector(out), expected) << "split down to " << leaf;
       }
     }
   }
@@ -430,10 +448,10 @@ TEST(BigUnsignedTest, ParseDecimalMatchesGmpAroundEveryCrossover) {
     for (const std::string& text : decimal_texts(rng, n)) {
       SCOPED_TRACE(std::to_string(n) + " digits: " + text.substr(0, 40));
       const Reference ref = reference_of(text, 10);
-      const std::optional<BigUnsigned> value = BigUnsigned::parse_decimal(text);
+      const base::Optional<BigUnsigned> value = BigUnsigned::parse_decimal(text);
       ASSERT_TRUE(value.has_value());
       EXPECT_EQ(value->bit_length(), ref.bit_length);
-      EXPECT_EQ(value->big_endian_bytes(), ref.bytes);
+      EXPECT_EQ(to_vector(value->big_endian_bytes()), ref.bytes);
     }
   }
 }
@@ -442,10 +460,10 @@ TEST(BigUnsignedTest, ParseDecimalMatchesGmpOnALongText) {
   std::mt19937_64 rng(0x6c6f6e67);
   const std::string text = random_digits(rng, 200'000, "0123456789");
   const Reference ref = reference_of(text, 10);
-  const std::optional<BigUnsigned> value = BigUnsigned::parse_decimal(text);
+  const base::Optional<BigUnsigned> value = BigUnsigned::parse_decimal(text);
   ASSERT_TRUE(value.has_value());
   EXPECT_EQ(value->bit_length(), ref.bit_length);
-  EXPECT_EQ(value->big_endian_bytes(), ref.bytes);
+  EXPECT_EQ(to_vector(value->big_endian_bytes()), ref.bytes);
 }
 
 TEST(BigUnsignedTest, ParseDecimalRejectsANonDigitAnywhere) {
@@ -457,7 +475,7 @@ TEST(BigUnsignedTest, ParseDecimalRejectsANonDigitAnywhere) {
       for (const char bad : {'/', ':', 'a', '\0', '-', '\xb9'}) {
         std::string text = digits;
         text[pos] = bad;
-        EXPECT_EQ(BigUnsigned::parse_decimal(text), std::nullopt)
+        EXPECT_FALSE(BigUnsigned::parse_decimal(text).has_value())
             << n << " digits, " << static_cast<int>(bad) << " at " << pos;
       }
     }

@@ -1,0 +1,68 @@
+// Digits in radix 2, 8 or 16 to a value: each digit is a fixed number of bits, so they are
+// placed, not multiplied in.
+#include <cstddef>
+
+#include "base/move.h"
+#include "big_unsigned/big_unsigned.h"
+#include "big_unsigned/limbs.h"
+
+namespace morvane {
+namespace {
+
+using limbs::kLimbBits;
+using limbs::Limb;
+
+// The bits a digit stands for, for radix 2, 8 or 16; anything that is not a digit of the
+// radix reads as 0 so it can never reach a neighbour's bits.
+Limb radix_digit_value(char c, unsigned radix) noexcept {
+  unsigned value = radix;
+  if (c >= '0' && c <= '9') {
+    value = static_cast<unsigned>(c - '0');
+  } else if (c >= 'a' && c <= 'f') {
+    value = static_cast<unsigned>(c - 'a') + 10;
+  } else if (c >= 'A' && c <= 'F') {
+    value = static_cast<unsigned>(c - 'A') + 10;
+  }
+  return value < radix ? value : 0;
+}
+
+}  // namespace
+
+BigUnsigned BigUnsigned::from_radix_digits(base::TextView digits, unsigned radix) {
+  unsigned width = 0;
+  switch (radix) {
+    case 2:
+      width = 1;
+      break;
+    case 8:
+      width = 3;
+      break;
+    case 16:
+      width = 4;
+      break;
+    default:
+      return BigUnsigned();
+  }
+  // ceil(n * width / 64) without forming n * width, which could wrap for huge n.
+  const std::size_t n = digits.size();
+  const std::size_t count =
+      n / kLimbBits * width + (n % kLimbBits * width + kLimbBits - 1) / kLimbBits;
+  limbs::check_limb_count(count);
+  base::List<Limb> out(count);
+  // Walk up from the least significant digit; tracking limb and offset separately keeps the
+  // bit position from ever being formed as one number.
+  std::size_t index = 0;
+  unsigned offset = 0;
+  for (std::size_t i = n; i-- > 0;) {
+    const Limb value = radix_digit_value(digits[i], radix);
+    if (value != 0) limbs::or_bits_at(out.data(), index, offset, value);
+    offset += width;
+    if (offset >= kLimbBits) {
+      offset -= kLimbBits;
+      ++index;
+    }
+  }
+  return BigUnsigned(base::move(out));
+}
+
+}  // namespace morvane

@@ -1,0 +1,241 @@
+// Decimal text of more than kSplitThreshold digits to limbs, in O(M(n) log n): the text is
+// split in two, each part converted recursively and the parts joined by one multiplication
+// with a power of ten.
+#include <cstddef>
+
+#include "base/list.h"
+#include "base/optional.h"
+#include "big_unsigned/conversions.h"
+#include "big_unsigned/decimal_chunks.h"
+#include "big_unsigned/limbs.h"
+#include "big_unsigned/multiply.h"
+#include "big_unsigned/ntt.h"
+
+namespace morvane::detail {
+namespace {
+
+constexpr std::size_t min_size(std::size_t a, std::size_t b) noexcept { return a < b ? a : b; }
+constexpr std::size_t max_size(std::size_t a, std::size_t b) noexcept { return a > b ? a : b; }
+
+// 10^(19 * 2^i) for each level i the split reaches, each without its low zero limbs
+// (a power of ten ends in as many zero bits as its exponent): about 30% fewer limbs to
+// multiply by.
+class PowersOfTen {
+ public:
+  explicit PowersOfTen(std::size_t levels) : offsets_(levels), sizes_(levels), shifts_(levels) {
+    if (levels == 0) return;
+    // Level i takes at most 2^i limbs, so all of them fit in 2^levels.
+    storage_ = limbs::LimbBuffer(std::size_t{1} << levels);
+    storage_[0] = kChunkBase;
+    sizes_[0] = 1;
+    const limbs::LimbBuffer square(std::size_t{2} << levels);
+    const limbs::LimbBuffer scratch(
+        limbs::mul_scratch_size(std::size_t{1} << levels, std::size_t{1} << levels));
+    std::size_t next = 1;
+    for (std::size_t i = 1; i < levels; ++i) {
+      const Limb* prev = power(i - 1);
+      const std::size_t n = sizes_[i - 1];
+      limbs::mul(square.get(), prev, n, prev, n, scratch.get());
+      std::size_t size = limbs::normalized_size(square.get(), 2 * n);
+      std::size_t zeros = 0;
+      while (square[zeros] == 0) ++zeros;
+      offsets_[i] = next;
+      sizes_[i] = size - zeros;
+      shifts_[i] = 2 * shifts_[i - 1] + zeros;
+      limbs::copy(storage_.get() + next, square.get() + zeros, size - zeros);
+      next += sizes_[i];
+    }
+  }
+
+  const Limb* power(std::size_t level) const noexcept { return storage_.get() + offsets_[level]; }
+  std::size_t size(std::size_t level) const noexcept { return sizes_[level]; }
+  std::size_t shift(std::size_t level) const noexcept { return shifts_[level]; }
+
+ private:
+  limbs::LimbBuffer storage_;
+  base::List<std::size_t> offsets_;
+  base::List<std::size_t> sizes_;
+  base::List<std::size_t> shifts_;
+};
+
+// The level a split of n > 19 digits uses: the largest i with 19 * 2^i < n, so the low
+// part is 19 * 2^i digits, exactly 2^i limbs, and the high part no longer than it.
+std::size_t split_level(std::size_t n) noexcept {
+  return limbs::bit_width((n - 1) / kChunkDigits) - 1;
+}
+
+class SplitParser {
+ public:
+  SplitParser(const char* digits, std::size_t n, std::size_t leaf_digits)
+      : digits_(digits),
+        leaf_(max_size(leaf_digits, kChunkDigits)),
+        n_(n),
+        top_level_(n > leaf_ ? split_level(n) : 0),
+        // The top runs through blocks of the level below its own, so its power is never
+        // made.
+        levels_(n > leaf_ ? max_size(top_level_, 1) : 0),
+        powers_(levels_),
+        factors_(levels_) {}
+
+  std::size_t scratch_size() const noexcept {
+    if (n_ <= leaf_) return 0;
+    if (top_level_ == 0) return scratch_size(n_);
+    const std::size_t cap = chunk_count(n_);
+    const std::size_t block = kChunkDigits << (top_level_ - 1);
+    const std::size_t p = powers_.size(top_level_ - 1);
+    return 2 * cap + p + max_size(scratch_size(block), limbs::mul_scratch_size(cap, p));
+  }
+
+  // out[0, chunk_count(n)) = the value of all n digits.
+  void parse(Limb* out, Limb* scratch) {
+    if (n_ <= leaf_) {
+      parse_into(out, 0, n_, scratch);
+    } else if (top_level_ == 0) {
+      parse_into(out, 0, n_, scratch);
+    } else {
+      parse_top(out, scratch);
+    }
+  }
+
+ private:
+  // The scratch that parse_into needs for n digits. Called only O(log^2 n) times; inlined
+  // into itself it would just cost compile time.
+  [[gnu::noinline]] std::size_t scratch_size(std::size_t n) const noexcept {
+    if (n <= leaf_) return 0;
+    const std::size_t level = split_level(n);
+    const std::size_t low = kChunkDigits << level;
+    const std::size_t h = chunk_count(n - low);
+    const std::size_t p = powers_.size(level);
+    // Only the first split can be uneven, which keeps this to O(log^2 n) calls.
+    std::size_t below = scratch_size(low);
+    if (n - low != low) below = max_size(below, scratch_size(n - low));
+    return h + max_size(below, h + p + limbs::mul_scratch_size(max_size(h, p), min_size(h, p)));
+  }
+
+  // The text as a head and two to four blocks of 19 * 2^(top - 1) digits, joined by
+  // Horner's rule: value = value * 10^block + next block. Splitting it at 19 * 2^top
+  // digits instead would multiply a head that is often short by a power twice as long,
+  // and that power would first take a squaring of its own.
+  void parse_top(Limb* out, Limb* scratch) {
+    const std::size_t level = top_level_ - 1;
+    const std::size_t block_digits = kChunkDigits << level;
+    const std::size_t block_limbs = std::size_t{1} << level;
+    const std::size_t cap = chunk_count(n_);
+    std::size_t head_digits = n_ % block_digits;
+    if (head_digits == 0) head_digits = block_digits;
+    Limb* value = scratch;
+    Limb* product = value + cap;
+    Limb* rest = product + cap + powers_.size(level);
+    parse_into(value, 0, head_digits, rest);
+    std::size_t size = chunk_count(head_digits);
+    for (std::size_t pos = head_digits; pos < n_; pos += block_digits) {
+      const std::size_t h = limbs::normalized_size(value, size);
+      const std::size_t p = powers_.size(level);
+      const std::size_t shift = powers_.shift(level);
+      size += block_limbs;
+      if (h != 0) mul_by_power(product, value, h, level, rest);
+      parse_into(value, pos, block_digits, rest);
+      limbs::zero(value + block_limbs, size - block_limbs);
+      if (h != 0) {
+        const Limb carry = limbs::add_n(value + shift, product, h + p);
+        limbs::add_1(value + shift + h + p, size - shift - h - p, carry);
+      }
+    }
+    limbs::copy(out, value, cap);
+  }
+
+  // out[0, h + p) = x[0, h) * 10^(19 * 2^level) without the power's zero limbs.
+  void mul_by_power(Limb* out, const Limb* x, std::size_t h, std::size_t level, Limb* scratch) {
+    const std::size_t p = powers_.size(level);
+    const std::size_t part = std::size_t{1} << level;
+    if (part < kNttFactorThreshold || !ntt_fits_level(level)) {
+      limbs::mul(out, x, h, powers_.power(level), p, scratch);
+      return;
+    }
+    // Every part at this level meets the same power: transform it once.
+    base::Optional<limbs::NttFactor>& factor = factors_[level];
+    if (!factor) {
+      if (!plan_) plan_ = limbs::NttPlan(limbs::ntt_log_points(largest_factor_product()));
+      factor = limbs::NttFactor(*plan_, powers_.power(level), p, part);
+      if (ntt_work_size_ < factor->work_size()) {
+        ntt_work_size_ = factor->work_size();
+        ntt_work_ = limbs::LimbBuffer(ntt_work_size_);
+      }
+    }
+    // A longer x (only at the top) goes in slices of a part each, so it still fits the
+    // transform made for the part.
+    factor->mul(out, x, min_size(h, part), ntt_work_.get());
+    for (std::size_t k = part; k < h; k += part) {
+      const std::size_t len = min_size(part, h - k);
+      factor->mul(scratch, x + k, len, ntt_work_.get());
+      limbs::copy(out + k + p, scratch + p, len);
+      limbs::add_1(out + k + p, len, limbs::add_n(out + k, scratch, p));
+    }
+  }
+
+  // out[0, chunk_count(n)) = the value of n digits from pos.
+  void parse_into(Limb* out, std::size_t pos, std::size_t n, Limb* scratch) {
+    const std::size_t cap = chunk_count(n);
+    if (n <= leaf_) {
+      Limb bad = 0;  // checked before
+      const std::size_t size = schoolbook_into(out, cap, digits_ + pos, n, bad);
+      limbs::zero(out + size, cap - size);
+      return;
+    }
+    const std::size_t level = split_level(n);
+    const std::size_t low_digits = kChunkDigits << level;
+    const std::size_t low_limbs = std::size_t{1} << level;
+    const std::size_t high_digits = n - low_digits;
+    Limb* high = scratch;
+    Limb* rest = scratch + chunk_count(high_digits);
+    parse_into(high, pos, high_digits, rest);
+    parse_into(out, pos + high_digits, low_digits, rest);
+    limbs::zero(out + low_limbs, cap - low_limbs);
+    const std::size_t h = limbs::normalized_size(high, chunk_count(high_digits));
+    if (h == 0) return;
+    // out += high * 10^low_digits, the power's zero limbs as an offset.
+    const std::size_t p = powers_.size(level);
+    const std::size_t shift = powers_.shift(level);
+    mul_by_power(rest, high, h, level, rest + h + p);
+    const Limb carry = limbs::add_n(out + shift, rest, h + p);
+    limbs::add_1(out + shift + h + p, cap - shift - h - p, carry);
+  }
+
+  // The longest product a shared transform serves: the highest level's part by its power.
+  std::size_t largest_factor_product() const noexcept {
+    return powers_.size(levels_ - 1) + (std::size_t{1} << (levels_ - 1));
+  }
+
+  bool ntt_fits_level(std::size_t level) const noexcept {
+    return limbs::ntt_fits(powers_.size(level) + (std::size_t{1} << level));
+  }
+
+  const char* digits_;
+  std::size_t leaf_;
+  std::size_t n_;
+  std::size_t top_level_;
+  std::size_t levels_;
+  PowersOfTen powers_;
+  base::Optional<limbs::NttPlan> plan_;  // for the highest level, so for all
+  base::List<base::Optional<limbs::NttFactor>> factors_;
+  limbs::LimbBuffer ntt_work_;
+  std::size_t ntt_work_size_ = 0;
+};
+
+}  // namespace
+
+bool parse_decimal_split(const char* digits, std::size_t n, std::size_t leaf_digits,
+                         base::List<Limb>& out) {
+  if (!all_digits(digits, n)) return false;
+  const std::size_t cap = chunk_count(n);
+  limbs::check_limb_count(cap);
+  SplitParser parser(digits, n, leaf_digits);
+  out.clear();
+  out.resize(cap);
+  const limbs::LimbBuffer scratch(parser.scratch_size());
+  parser.parse(out.data(), scratch.get());
+  out.resize(limbs::normalized_size(out.data(), cap));
+  return true;
+}
+
+}  // namespace morvane::detail
