@@ -10,22 +10,30 @@ using host::Punct;
 using host::Spacing;
 using host::TokenStream;
 
+// Trees are moved in one by one: a braced list of them would copy each, message and all.
 TokenStream compile_error_tokens(const MacroError& error) {
+  TokenStream out;
+  out.reserve(8);
   const auto punct = [&](char ch, Spacing spacing) {
     Punct p(ch, spacing);
     p.set_span(error.start_span);
-    return p;
+    out.push_back(p);
   };
+  punct(':', Spacing::Joint);
+  punct(':', Spacing::Alone);
+  out.push_back(Ident("core", error.start_span));
+  punct(':', Spacing::Joint);
+  punct(':', Spacing::Alone);
+  out.push_back(Ident("compile_error", error.start_span));
+  punct('!', Spacing::Alone);
   Literal message = Literal::string(error.message);
   message.set_span(error.end_span);
-  Group body(Delimiter::Brace, TokenStream{base::move(message)});
+  TokenStream body_stream;
+  body_stream.push_back(base::move(message));
+  Group body(Delimiter::Brace, base::move(body_stream));
   body.set_span(error.end_span);
-  return TokenStream{
-      punct(':', Spacing::Joint),      punct(':', Spacing::Alone),
-      Ident("core", error.start_span), punct(':', Spacing::Joint),
-      punct(':', Spacing::Alone),      Ident("compile_error", error.start_span),
-      punct('!', Spacing::Alone),      base::move(body),
-  };
+  out.push_back(base::move(body));
+  return out;
 }
 
 }  // namespace morvane
