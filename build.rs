@@ -3,193 +3,379 @@
 //! sources.txt is the one list of sources, shared with CMake. The core is always optimised:
 //! cargo builds proc macros unoptimised by default, and expansion speed should not depend on
 //! the profile.
+//!
+//! A clean build compiles this script before anything else of the crate, unoptimised, and
+//! each std generic, iterator adapter, closure and collection it uses is compiled here
+//! again. So it sticks to plain loops over strings and paths, and keeps the compilers as
+//! parallel processes rather than threads. Their messages go straight to the inherited
+//! stderr, which cargo shows when the build fails.
 
 use std::env;
+use std::fmt::Display;
 use std::fs;
+use std::io::{self, Write};
 use std::path::{Path, PathBuf};
 use std::process::{exit, Command};
-use std::sync::atomic::{AtomicUsize, Ordering};
-use std::sync::Mutex;
-use std::thread;
 
 const CXX_DIRS: [&str; 6] = ["base", "host", "intake", "emit", "big_unsigned", "src"];
 
-fn main() {
-    let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
-    let out = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
+/// What every compiler of the core is given.
+struct Build<'a> {
+    root: &'a Path,
+    out: &'a Path,
+    /// The rest of sources.txt is read afresh for each unit, which saves a collection.
+    list: &'a str,
+    /// `$CXX`, whose first word is the program and the rest its leading arguments.
+    cxx: &'a str,
+    cxxflags: &'a str,
+    sources: usize,
+    /// The units to compile: one per source, or with fewer jobs than sources one per job,
+    /// each including a run of consecutive sources.
+    units: usize,
+    unity: bool,
+}
 
-    println!("cargo:rerun-if-changed=build.rs");
-    println!("cargo:rerun-if-changed=sources.txt");
-    for var in ["CXX", "CXXFLAGS", "AR"] {
-        println!("cargo:rerun-if-env-changed={}", var);
-    }
-    let mut cxx_files = Vec::new();
-    for dir in CXX_DIRS {
-        collect_cxx_files(&root.join(dir), &mut cxx_files);
-    }
-    cxx_files.sort();
-    for file in &cxx_files {
-        println!("cargo:rerun-if-changed={}", file.display());
+fn main() {
+    let root = PathBuf::from(env_os("CARGO_MANIFEST_DIR"));
+    let out = PathBuf::from(env_os("OUT_DIR"));
+
+    let mut say = String::from(
+        "cargo:rerun-if-changed=build.rs\n\
+         cargo:rerun-if-changed=sources.txt\n\
+         cargo:rerun-if-env-changed=CXX\n\
+         cargo:rerun-if-env-changed=CXXFLAGS\n\
+         cargo:rerun-if-env-changed=AR\n",
+    );
+    let mut d = 0;
+    while d < CXX_DIRS.len() {
+        list_cxx_files(&root.join(CXX_DIRS[d]), &mut say);
+        d += 1;
     }
     // Lets the compile-fail tests run the very compiler that built the crate.
     if let Some(rustc) = env::var_os("RUSTC") {
-        println!("cargo:rustc-env=MORVANE_RUSTC={}", rustc.to_string_lossy());
+        say.push_str("cargo:rustc-env=MORVANE_RUSTC=");
+        say.push_str(&rustc.to_string_lossy());
+        say.push('\n');
     }
+    print(&say);
 
-    let list = root.join("sources.txt");
-    let list = fs::read_to_string(&list)
-        .unwrap_or_else(|e| fail(&format!("cannot read {}: {}", list.display(), e)));
-    let sources: Vec<&str> = list
-        .lines()
-        .map(str::trim)
-        .filter(|line| !line.is_empty() && !line.starts_with('#'))
-        .collect();
-
-    let (cxx, cxx_args) = tool("CXX", "c++");
-    let mut flags = cxx_args;
-    flags.extend(["-std=c++20", "-O2", "-fPIC"].iter().map(|s| s.to_string()));
-    flags.push(format!("-I{}", root.display()));
-    if let Ok(extra) = env::var("CXXFLAGS") {
-        flags.extend(extra.split_whitespace().map(str::to_string));
-    }
-
-    let jobs = env::var("NUM_JOBS")
-        .ok()
-        .and_then(|n| n.parse().ok())
-        .or_else(|| thread::available_parallelism().ok().map(|n| n.get()))
-        .unwrap_or(1)
-        .clamp(1, sources.len().max(1));
-    // Parsing the standard headers is most of what each file costs. With fewer jobs than
-    // files, the files are compiled in as many groups as there are jobs, each group as one
-    // unit that includes its files, so the headers are parsed once per job, not per file.
-    let units: Vec<(String, PathBuf)> = if jobs == sources.len() {
-        sources
-            .iter()
-            .map(|source| (source.to_string(), root.join(source)))
-            .collect()
-    } else {
-        sources
-            .chunks((sources.len() + jobs - 1) / jobs)
-            .enumerate()
-            .map(|(k, group)| {
-                let unit = out.join(format!("unit-{}.cpp", k));
-                let includes: String = group
-                    .iter()
-                    .map(|source| format!("#include \"{}\"\n", source))
-                    .collect();
-                fs::write(&unit, includes)
-                    .unwrap_or_else(|e| fail(&format!("cannot write {}: {}", unit.display(), e)));
-                (group.join(", "), unit)
-            })
-            .collect()
+    let list_path = root.join("sources.txt");
+    let list = match fs::read_to_string(&list_path) {
+        Ok(list) => list,
+        Err(e) => fail(&with_path("cannot read ", &list_path, ": "), &e),
     };
-    let objects: Vec<PathBuf> = (0..units.len())
-        .map(|k| out.join(format!("unit-{}.o", k)))
-        .collect();
-    let next = AtomicUsize::new(0);
-    let errors = Mutex::new(Vec::new());
-    thread::scope(|scope| {
-        for _ in 0..units.len() {
-            scope.spawn(|| loop {
-                let i = next.fetch_add(1, Ordering::Relaxed);
-                if i >= units.len() {
-                    break;
-                }
-                let (name, unit) = &units[i];
-                let mut command = Command::new(&cxx);
-                command.args(&flags).arg("-c").arg(unit);
-                command.arg("-o").arg(&objects[i]);
-                let error = match run(&mut command, &cxx, "a C++20 compiler", "CXX") {
-                    Ok(()) => continue,
-                    Err(Failure::NotStarted(e)) => e,
-                    Err(Failure::Failed(e)) => format!("compiling {}: {}", name, e),
-                };
-                errors.lock().unwrap().push(error);
-            });
-        }
-    });
-    let mut errors = errors.into_inner().unwrap();
-    // A compiler that cannot be started fails every job the same way: say it once.
-    errors.sort();
-    errors.dedup();
-    if !errors.is_empty() {
-        fail(&errors.join("\nerror: "));
+    let mut sources = 0;
+    let mut rest = list.as_str();
+    while next_source(&mut rest).is_some() {
+        sources += 1;
+    }
+    // Cargo always sets NUM_JOBS for build scripts.
+    let jobs = number(&env_text("NUM_JOBS"));
+    let cxx = env_text("CXX");
+    let cxxflags = env_text("CXXFLAGS");
+    // With fewer jobs than files, each job compiles one unit that includes its share of the
+    // files, so the headers and templates they share are compiled once per job rather than
+    // once per file. Neighbours in sources.txt share the most, so each unit takes a run of
+    // them: measured, that beats dealing the files out in turn.
+    let build = Build {
+        root: &root,
+        out: &out,
+        list: &list,
+        cxx: &cxx,
+        cxxflags: &cxxflags,
+        sources,
+        units: if jobs < 1 {
+            1
+        } else if jobs < sources {
+            jobs
+        } else {
+            sources
+        },
+        unity: jobs < sources,
+    };
+    if !compile(&build, build.units) {
+        fail(
+            "the C++ core did not compile; the compiler's messages are above",
+            &"",
+        );
     }
 
     let archive = out.join("libmorvane_core.a");
     // `ar` adds to an existing archive; start afresh so removed sources leave nothing behind.
     let _ = fs::remove_file(&archive);
-    let (ar, ar_args) = tool("AR", "ar");
-    let mut command = Command::new(&ar);
-    command
-        .args(&ar_args)
-        .arg("crs")
-        .arg(&archive)
-        .args(&objects);
-    match run(&mut command, &ar, "an archiver", "AR") {
-        Ok(()) => {}
-        Err(Failure::NotStarted(e)) => fail(&e),
-        Err(Failure::Failed(e)) => fail(&format!("archiving the core: {}", e)),
+    let ar_var = env_text("AR");
+    let mut ar_args = ar_var.as_str();
+    let ar = next_word(&mut ar_args).unwrap_or("ar");
+    let mut command = Command::new(ar);
+    add_words(&mut command, ar_args);
+    command.arg("crs").arg(archive.as_path());
+    let mut k = 0;
+    while k < build.units {
+        command.arg(out.join(unit_name(k, ".o").as_str()).as_path());
+        k += 1;
+    }
+    match command.status() {
+        Ok(status) if status.success() => {}
+        Ok(status) => {
+            let mut text = String::from("archiving the core: `");
+            text.push_str(ar);
+            text.push_str("` failed: ");
+            fail(&text, &status);
+        }
+        Err(e) => not_started(ar, "an archiver", "AR", &e),
     }
 
-    println!("cargo:rustc-link-search=native={}", out.display());
-    println!("cargo:rustc-link-lib=static=morvane_core");
-    println!("cargo:rustc-link-lib=dylib=stdc++");
+    let mut say = with_path("cargo:rustc-link-search=native=", &out, "\n");
+    say.push_str(
+        "cargo:rustc-link-lib=static=morvane_core\n\
+         cargo:rustc-link-lib=dylib=stdc++\n",
+    );
+    print(&say);
 }
 
-/// The program named by `var` (first word) and its leading arguments, else `default`.
-fn tool(var: &str, default: &str) -> (String, Vec<String>) {
-    let value = env::var(var).unwrap_or_default();
-    let mut words = value.split_whitespace().map(str::to_string);
-    match words.next() {
-        Some(program) => (program, words.collect()),
-        None => (default.to_string(), Vec::new()),
+/// Starts the compilers of the units below `end`, from the last, then waits for them all
+/// from the first; the recursion holds the running compilers. Says whether they all
+/// succeeded.
+fn compile(build: &Build, end: usize) -> bool {
+    if end == 0 {
+        return true;
+    }
+    let k = end - 1;
+    let (first, end) = (
+        k * build.sources / build.units,
+        end * build.sources / build.units,
+    );
+    let mut sources = build.list;
+    let mut i = 0;
+    let mut names = String::new();
+    let mut includes = String::new();
+    while let Some(source) = next_source(&mut sources) {
+        if first <= i && i < end {
+            if !names.is_empty() {
+                names.push_str(", ");
+            }
+            names.push_str(source);
+            includes.push_str("#include \"");
+            includes.push_str(source);
+            includes.push_str("\"\n");
+        }
+        i += 1;
+    }
+    let unit = if build.unity {
+        let unit = build.out.join(unit_name(k, ".cpp").as_str());
+        if let Err(e) = fs::write(&unit, includes) {
+            fail(&with_path("cannot write ", &unit, ": "), &e);
+        }
+        unit
+    } else {
+        build.root.join(names.as_str())
+    };
+
+    let mut cxx_args = build.cxx;
+    let cxx = next_word(&mut cxx_args).unwrap_or("c++");
+    let mut command = Command::new(cxx);
+    add_words(&mut command, cxx_args);
+    command.arg("-std=c++20").arg("-O2").arg("-fPIC");
+    command.arg(with_path("-I", build.root, "").as_str());
+    add_words(&mut command, build.cxxflags);
+    command.arg("-c").arg(unit.as_path()).arg("-o");
+    command.arg(build.out.join(unit_name(k, ".o").as_str()).as_path());
+    let mut child = match command.spawn() {
+        Ok(child) => child,
+        Err(e) => not_started(cxx, "a C++20 compiler", "CXX", &e),
+    };
+
+    let rest = compile(build, k);
+    let mut text = String::from("compiling ");
+    text.push_str(&names);
+    text.push_str(": `");
+    text.push_str(cxx);
+    match child.wait() {
+        Ok(status) if status.success() => return rest,
+        Ok(status) => {
+            text.push_str("` failed: ");
+            report(&text, &status);
+        }
+        Err(e) => {
+            text.push_str("` could not be waited for: ");
+            report(&text, &e);
+        }
+    }
+    false
+}
+
+/// Takes the next source named in the rest of sources.txt, past blank lines and comments.
+fn next_source<'a>(rest: &mut &'a str) -> Option<&'a str> {
+    while !rest.is_empty() {
+        let bytes = rest.as_bytes();
+        let mut end = 0;
+        while end < bytes.len() && bytes[end] != b'\n' {
+            end += 1;
+        }
+        let (line, next) = rest.split_at(end);
+        *rest = if next.is_empty() {
+            next
+        } else {
+            next.split_at(1).1
+        };
+        let line = trim(line);
+        if !line.is_empty() && line.as_bytes()[0] != b'#' {
+            return Some(line);
+        }
+    }
+    None
+}
+
+/// Takes the next word of `rest`, as a shell splits an unquoted variable.
+fn next_word<'a>(rest: &mut &'a str) -> Option<&'a str> {
+    let text = trim(rest);
+    let bytes = text.as_bytes();
+    let mut end = 0;
+    while end < bytes.len() && !is_space(bytes[end]) {
+        end += 1;
+    }
+    let (word, next) = text.split_at(end);
+    *rest = next;
+    if word.is_empty() {
+        None
+    } else {
+        Some(word)
     }
 }
 
-enum Failure {
-    NotStarted(String),
-    Failed(String),
-}
-
-fn run(command: &mut Command, program: &str, what: &str, var: &str) -> Result<(), Failure> {
-    let output = command.output().map_err(|e| {
-        Failure::NotStarted(format!(
-            "morvane needs {}: could not run `{}` (set {} to one): {}",
-            what, program, var, e
-        ))
-    })?;
-    if output.status.success() {
-        return Ok(());
+fn add_words(command: &mut Command, mut words: &str) {
+    while let Some(word) = next_word(&mut words) {
+        command.arg(word);
     }
-    Err(Failure::Failed(format!(
-        "`{}` failed ({})\n{}{}",
-        program,
-        output.status,
-        String::from_utf8_lossy(&output.stdout),
-        String::from_utf8_lossy(&output.stderr)
-    )))
 }
 
-fn collect_cxx_files(dir: &Path, files: &mut Vec<PathBuf>) {
+fn trim(text: &str) -> &str {
+    let bytes = text.as_bytes();
+    let (mut start, mut end) = (0, bytes.len());
+    while start < end && is_space(bytes[start]) {
+        start += 1;
+    }
+    while end > start && is_space(bytes[end - 1]) {
+        end -= 1;
+    }
+    text.split_at(end).0.split_at(start).1
+}
+
+fn is_space(b: u8) -> bool {
+    b == b' ' || b == b'\t' || b == b'\n' || b == b'\r' || b == b'\x0c'
+}
+
+/// The decimal number `text`, or 0.
+fn number(text: &str) -> usize {
+    let bytes = text.as_bytes();
+    let mut n: usize = 0;
+    let mut i = 0;
+    while i < bytes.len() {
+        if bytes[i] < b'0' || bytes[i] > b'9' || n > usize::MAX / 10 - 1 {
+            return 0;
+        }
+        n = n * 10 + (bytes[i] - b'0') as usize;
+        i += 1;
+    }
+    n
+}
+
+fn unit_name(k: usize, extension: &str) -> String {
+    let mut digits = [0u8; 20];
+    let (mut n, mut i) = (k, digits.len());
+    loop {
+        i -= 1;
+        digits[i] = b'0' + (n % 10) as u8;
+        n /= 10;
+        if n == 0 {
+            break;
+        }
+    }
+    let mut name = String::from("unit-");
+    while i < digits.len() {
+        name.push(digits[i] as char);
+        i += 1;
+    }
+    name.push_str(extension);
+    name
+}
+
+fn list_cxx_files(dir: &Path, say: &mut String) {
     let entries = match fs::read_dir(dir) {
         Ok(entries) => entries,
         Err(_) => return,
     };
-    for entry in entries.flatten() {
-        let path = entry.path();
+    for entry in entries {
+        let path = match entry {
+            Ok(entry) => entry.path(),
+            Err(_) => continue,
+        };
         if path.is_dir() {
-            collect_cxx_files(&path, files);
-        } else if matches!(
-            path.extension().and_then(|e| e.to_str()),
-            Some("h" | "cpp" | "inc")
-        ) {
-            files.push(path);
+            list_cxx_files(&path, say);
+            continue;
+        }
+        let extension = match path.extension() {
+            Some(extension) => extension.to_str(),
+            None => None,
+        };
+        let cxx = match extension {
+            Some(extension) => matches!(extension.as_bytes(), b"h" | b"cpp" | b"inc"),
+            None => false,
+        };
+        if cxx {
+            say.push_str("cargo:rerun-if-changed=");
+            say.push_str(&path.to_string_lossy());
+            say.push('\n');
         }
     }
 }
 
-fn fail(message: &str) -> ! {
-    eprintln!("error: {}", message);
+fn env_os(var: &str) -> std::ffi::OsString {
+    match env::var_os(var) {
+        Some(value) => value,
+        None => fail(var, &" is not set"),
+    }
+}
+
+/// The variable's value if it is set and is text, else nothing.
+fn env_text(var: &str) -> String {
+    if let Some(value) = env::var_os(var) {
+        if let Ok(text) = value.into_string() {
+            return text;
+        }
+    }
+    String::new()
+}
+
+fn with_path(before: &str, path: &Path, after: &str) -> String {
+    let mut text = String::from(before);
+    text.push_str(&path.to_string_lossy());
+    text.push_str(after);
+    text
+}
+
+fn print(text: &str) {
+    if let Err(e) = io::stdout().write_all(text.as_bytes()) {
+        fail("cannot write to cargo: ", &e);
+    }
+}
+
+fn not_started(program: &str, what: &str, var: &str, e: &io::Error) -> ! {
+    let mut text = String::from("morvane needs ");
+    text.push_str(what);
+    text.push_str(": could not run `");
+    text.push_str(program);
+    text.push_str("` (set ");
+    text.push_str(var);
+    text.push_str(" to one): ");
+    fail(&text, e)
+}
+
+fn report(message: &str, detail: &dyn Display) {
+    eprintln!("error: {}{}", message, detail);
+}
+
+fn fail(message: &str, detail: &dyn Display) -> ! {
+    report(message, detail);
     exit(1);
 }
