@@ -2,7 +2,8 @@
 //!
 //! sources.txt is the one list of sources, shared with CMake. The core is always optimised:
 //! cargo builds proc macros unoptimised by default, and expansion speed should not depend on
-//! the profile.
+//! the profile. The arithmetic (big_unsigned/) gets -O2, which makes its loops 1.6-2 times
+//! faster than -O1; for the rest, -O1 measured as fast and is a third cheaper to compile.
 //!
 //! A clean build compiles this script before anything else of the crate, unoptimised, and
 //! each std generic, iterator adapter, closure and collection it uses is compiled here
@@ -19,6 +20,17 @@ use std::process::{exit, Command};
 
 const CXX_DIRS: [&str; 6] = ["base", "host", "intake", "emit", "big_unsigned", "src"];
 
+/// The optimisation levels, indexed by `level_of`.
+const LEVELS: [&str; 2] = ["-O1", "-O2"];
+
+fn level_of(source: &str) -> usize {
+    if source.starts_with("big_unsigned/") {
+        1
+    } else {
+        0
+    }
+}
+
 /// What every compiler of the core is given.
 struct Build<'a> {
     root: &'a Path,
@@ -28,11 +40,11 @@ struct Build<'a> {
     /// `$CXX`, whose first word is the program and the rest its leading arguments.
     cxx: &'a str,
     cxxflags: &'a str,
-    sources: usize,
-    /// The units to compile: one per source, or with fewer jobs than sources one per job,
-    /// each including a run of consecutive sources.
-    units: usize,
-    unity: bool,
+    /// The number of sources at each level.
+    sources: [usize; 2],
+    /// The units to compile at each level: one per source, or with fewer jobs than sources
+    /// about one per job, each including a run of consecutive sources of its level.
+    units: [usize; 2],
 }
 
 fn main() {
@@ -64,11 +76,12 @@ fn main() {
         Ok(list) => list,
         Err(e) => fail(&with_path("cannot read ", &list_path, ": "), &e),
     };
-    let mut sources = 0;
+    let mut sources = [0, 0];
     let mut rest = list.as_str();
-    while next_source(&mut rest).is_some() {
-        sources += 1;
+    while let Some(source) = next_source(&mut rest) {
+        sources[level_of(source)] += 1;
     }
+    let total = sources[0] + sources[1];
     // Cargo always sets NUM_JOBS for build scripts.
     let jobs = number(&env_text("NUM_JOBS"));
     let cxx = env_text("CXX");
@@ -76,7 +89,32 @@ fn main() {
     // With fewer jobs than files, each job compiles one unit that includes its share of the
     // files, so the headers and templates they share are compiled once per job rather than
     // once per file. Neighbours in sources.txt share the most, so each unit takes a run of
-    // them: measured, that beats dealing the files out in turn.
+    // them: measured, that beats dealing the files out in turn. A unit holds one level, so
+    // each level with sources gets at least one; the jobs are shared out by file count.
+    let units = if jobs >= total {
+        sources
+    } else {
+        let high = if sources[1] == 0 {
+            0
+        } else {
+            let share = (jobs * sources[1] + total - 1) / total;
+            if share < 1 {
+                1
+            } else if share > sources[1] {
+                sources[1]
+            } else {
+                share
+            }
+        };
+        let low = if sources[0] == 0 {
+            0
+        } else if jobs > high {
+            jobs - high
+        } else {
+            1
+        };
+        [low, high]
+    };
     let build = Build {
         root: &root,
         out: &out,
@@ -84,16 +122,9 @@ fn main() {
         cxx: &cxx,
         cxxflags: &cxxflags,
         sources,
-        units: if jobs < 1 {
-            1
-        } else if jobs < sources {
-            jobs
-        } else {
-            sources
-        },
-        unity: jobs < sources,
+        units,
     };
-    if !compile(&build, build.units) {
+    if !compile(&build, units[0] + units[1]) {
         fail(
             "the C++ core did not compile; the compiler's messages are above",
             &"",
@@ -110,7 +141,7 @@ fn main() {
     add_words(&mut command, ar_args);
     command.arg("crs").arg(archive.as_path());
     let mut k = 0;
-    while k < build.units {
+    while k < build.units[0] + build.units[1] {
         command.arg(out.join(unit_name(k, ".o").as_str()).as_path());
         k += 1;
     }
@@ -141,15 +172,22 @@ fn compile(build: &Build, end: usize) -> bool {
         return true;
     }
     let k = end - 1;
-    let (first, end) = (
-        k * build.sources / build.units,
-        end * build.sources / build.units,
-    );
-    let mut sources = build.list;
+    // Unit k is the j-th of its level.
+    let (level, j) = if k < build.units[0] {
+        (0, k)
+    } else {
+        (1, k - build.units[0])
+    };
+    let (sources, units) = (build.sources[level], build.units[level]);
+    let (first, end) = (j * sources / units, (j + 1) * sources / units);
+    let mut rest = build.list;
     let mut i = 0;
     let mut names = String::new();
     let mut includes = String::new();
-    while let Some(source) = next_source(&mut sources) {
+    while let Some(source) = next_source(&mut rest) {
+        if level_of(source) != level {
+            continue;
+        }
         if first <= i && i < end {
             if !names.is_empty() {
                 names.push_str(", ");
@@ -161,7 +199,7 @@ fn compile(build: &Build, end: usize) -> bool {
         }
         i += 1;
     }
-    let unit = if build.unity {
+    let unit = if end - first > 1 {
         let unit = build.out.join(unit_name(k, ".cpp").as_str());
         if let Err(e) = fs::write(&unit, includes) {
             fail(&with_path("cannot write ", &unit, ": "), &e);
@@ -175,7 +213,7 @@ fn compile(build: &Build, end: usize) -> bool {
     let cxx = next_word(&mut cxx_args).unwrap_or("c++");
     let mut command = Command::new(cxx);
     add_words(&mut command, cxx_args);
-    command.arg("-std=c++20").arg("-O2").arg("-fPIC");
+    command.arg("-std=c++20").arg(LEVELS[level]).arg("-fPIC");
     command.arg(with_path("-I", build.root, "").as_str());
     add_words(&mut command, build.cxxflags);
     command.arg("-c").arg(unit.as_path()).arg("-o");
@@ -185,13 +223,13 @@ fn compile(build: &Build, end: usize) -> bool {
         Err(e) => not_started(cxx, "a C++20 compiler", "CXX", &e),
     };
 
-    let rest = compile(build, k);
+    let others = compile(build, k);
     let mut text = String::from("compiling ");
     text.push_str(&names);
     text.push_str(": `");
     text.push_str(cxx);
     match child.wait() {
-        Ok(status) if status.success() => return rest,
+        Ok(status) if status.success() => return others,
         Ok(status) => {
             text.push_str("` failed: ");
             report(&text, &status);
