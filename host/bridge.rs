@@ -3,15 +3,19 @@
 //! The input crosses flat, spans as indices into a table kept here (0 is the call site). The
 //! output is copied out of the core's callback and rebuilt with the compiler's constructors
 //! once the core has returned, so no proc_macro call and no panic happens inside a callback.
+//!
+//! Cargo compiles this unoptimised on every clean build of a user's crate, and each
+//! collection and closure type used here is compiled along with it: so one vector of trees
+//! serves every group of the output, and one string holds every text of the input.
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::any::Any;
 use std::borrow::Cow;
+use std::fmt::{Display, Write};
 use std::os::raw::{c_char, c_int, c_void};
 use std::panic::{self, AssertUnwindSafe};
 use std::{ptr, slice};
 
-#[derive(Clone, Copy)]
 #[repr(u8)]
 pub enum Macro {
     Bytes = 0,
@@ -31,7 +35,6 @@ const U8_SUFFIXED: u8 = 1;
 const STRING: u8 = 2;
 
 #[repr(C)]
-#[derive(Clone, Copy)]
 struct RawToken {
     kind: u8,
     delimiter: u8,
@@ -83,15 +86,13 @@ pub fn expand(which: Macro, input: TokenStream) -> TokenStream {
 /// Expands with the core's macro number `macro_id`; a number the core does not know is a
 /// failure, which is how the tests reach the panic path.
 pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
-    let mut spans = vec![Span::call_site()];
-    // Owns the texts the input tokens point into; moving a String keeps its buffer in place.
-    let mut texts = Vec::new();
+    let mut spans = Vec::new();
+    spans.push(Span::call_site());
     let mut tokens = Vec::new();
-    let mut handle = |span: Span| {
-        spans.push(span);
-        (spans.len() - 1) as u64
-    };
-    let mut open = vec![input.into_iter()];
+    // The texts of the identifiers and literals, one after another in input order.
+    let mut texts = String::new();
+    let mut open = Vec::new();
+    open.push(input.into_iter());
     while let Some(level) = open.last_mut() {
         let tree = match level.next() {
             Some(tree) => tree,
@@ -105,10 +106,11 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
         };
         match tree {
             TokenTree::Group(group) => {
-                let mut t = token(GROUP_OPEN, handle(group.span()));
-                t.span_open = handle(group.span_open());
-                t.span_close = handle(group.span_close());
-                t.delimiter = match group.delimiter() {
+                let mut t = token(GROUP_OPEN, handle(&mut spans, group.span()));
+                t.span_open = handle(&mut spans, group.span_open());
+                t.span_close = handle(&mut spans, group.span_close());
+                let delimiter = group.delimiter();
+                t.delimiter = match delimiter {
                     Delimiter::Parenthesis => 0,
                     Delimiter::Brace => 1,
                     Delimiter::Bracket => 2,
@@ -116,30 +118,39 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
                 };
                 tokens.push(t);
                 // Only invisible groups cross with their content: nothing looks inside others.
-                if group.delimiter() == Delimiter::None {
+                if let Delimiter::None = delimiter {
                     open.push(group.stream().into_iter());
                 } else {
                     tokens.push(token(GROUP_CLOSE, 0));
                 }
             }
             TokenTree::Punct(punct) => {
-                let mut t = token(PUNCT, handle(punct.span()));
+                let mut t = token(PUNCT, handle(&mut spans, punct.span()));
                 t.value = punct.as_char() as u32;
-                t.spacing = if punct.spacing() == Spacing::Joint {
-                    JOINT
-                } else {
-                    ALONE
+                t.spacing = match punct.spacing() {
+                    Spacing::Joint => JOINT,
+                    Spacing::Alone => ALONE,
                 };
                 tokens.push(t);
             }
             TokenTree::Ident(ident) => {
-                let t = token(IDENT, handle(ident.span()));
-                tokens.push(with_text(t, ident.to_string(), &mut texts));
+                let mut t = token(IDENT, handle(&mut spans, ident.span()));
+                t.text_len = push_text(&mut texts, &ident);
+                tokens.push(t);
             }
             TokenTree::Literal(literal) => {
-                let t = token(LITERAL, handle(literal.span()));
-                tokens.push(with_text(t, literal.to_string(), &mut texts));
+                let mut t = token(LITERAL, handle(&mut spans, literal.span()));
+                t.text_len = push_text(&mut texts, &literal);
+                tokens.push(t);
             }
+        }
+    }
+    // All texts are in, so the buffer stays put: point each token at its own text.
+    let mut offset = 0;
+    for t in &mut tokens {
+        if t.kind == IDENT || t.kind == LITERAL {
+            t.text = texts.as_ptr().wrapping_add(offset) as *const c_char;
+            offset += t.text_len;
         }
     }
 
@@ -164,6 +175,11 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
     }
 }
 
+fn handle(spans: &mut Vec<Span>, span: Span) -> u64 {
+    spans.push(span);
+    (spans.len() - 1) as u64
+}
+
 fn token(kind: u8, span: u64) -> RawToken {
     RawToken {
         kind,
@@ -179,11 +195,12 @@ fn token(kind: u8, span: u64) -> RawToken {
     }
 }
 
-fn with_text(mut t: RawToken, text: String, texts: &mut Vec<String>) -> RawToken {
-    t.text = text.as_ptr() as *const c_char;
-    t.text_len = text.len();
-    texts.push(text);
-    t
+/// Appends the printed `tree` to `texts` and says how many bytes it took.
+fn push_text(texts: &mut String, tree: &dyn Display) -> usize {
+    let start = texts.len();
+    // Writing to a String cannot fail.
+    let _ = write!(texts, "{}", tree);
+    texts.len() - start
 }
 
 // The output is rebuilt right here, while the core's buffers are alive, so nothing is
@@ -193,8 +210,8 @@ extern "C" fn on_tokens(context: *mut c_void, tokens: *const RawToken, count: us
     // SAFETY: the core passes the context given to it and `count` valid tokens whose texts
     // are valid for the duration of this call.
     let context = unsafe { &mut *(context as *mut Context) };
-    let tokens = if count == 0 {
-        &[][..]
+    let tokens: &[RawToken] = if count == 0 {
+        &[]
     } else {
         unsafe { slice::from_raw_parts(tokens, count) }
     };
@@ -222,39 +239,42 @@ unsafe fn text_of<'a>(text: *const c_char, len: usize) -> Cow<'a, str> {
 
 /// Rebuilds the output with the compiler's own constructors.
 fn rebuild(tokens: &[RawToken], spans: &[Span]) -> TokenStream {
-    let span = |handle: u64| spans[handle as usize];
     // A huge array repeats the same 256 literals: make each once and clone it. A small one
     // would spend more on the table than it saves.
-    let mut made: Vec<Option<Literal>> = if tokens.len() > 1024 {
-        vec![None; 256]
-    } else {
-        Vec::new()
-    };
-    // Each open group: its delimiter, its span handle and the trees read so far.
-    let mut open: Vec<(Delimiter, u64, Vec<TokenTree>)> = Vec::new();
-    let mut top = Vec::new();
+    let mut byte_literals = Vec::new();
+    if tokens.len() > 1024 {
+        let mut byte = 0;
+        while byte < 256 {
+            byte_literals.push(TokenTree::Literal(Literal::u8_suffixed(byte as u8)));
+            byte += 1;
+        }
+    }
+    // The trees of every group still open, outermost first, each group's after the
+    // last; and for each open group, its opening token and where its trees start.
+    let mut trees = Vec::new();
+    let mut open = Vec::new();
     for raw in tokens {
-        // SAFETY: the core's texts are valid while the callback runs.
-        let text = || unsafe { text_of(raw.text, raw.text_len) };
-        let tree: TokenTree = match raw.kind {
+        let mut tree = match raw.kind {
             GROUP_OPEN => {
-                let delimiter = match raw.delimiter {
+                open.push((raw, trees.len()));
+                continue;
+            }
+            GROUP_CLOSE => {
+                let (opening, start) = open.pop().expect("unbalanced output group");
+                let delimiter = match opening.delimiter {
                     0 => Delimiter::Parenthesis,
                     1 => Delimiter::Brace,
                     2 => Delimiter::Bracket,
                     _ => Delimiter::None,
                 };
-                open.push((delimiter, raw.span, Vec::new()));
-                continue;
-            }
-            GROUP_CLOSE => {
-                let (delimiter, handle, trees) = open.pop().expect("unbalanced output group");
-                let mut group = Group::new(delimiter, trees.into_iter().collect());
+                let content = trees.split_off(start).into_iter().collect();
+                let mut group = Group::new(delimiter, content);
                 // New tokens already carry the call site: skip the bridge call for it.
-                if handle != 0 {
-                    group.set_span(span(handle));
+                if opening.span != 0 {
+                    group.set_span(spans[opening.span as usize]);
                 }
-                group.into()
+                trees.push(TokenTree::Group(group));
+                continue;
             }
             PUNCT => {
                 let ch = char::from_u32(raw.value).expect("punctuation character");
@@ -263,38 +283,39 @@ fn rebuild(tokens: &[RawToken], spans: &[Span]) -> TokenStream {
                 } else {
                     Spacing::Alone
                 };
-                let mut punct = Punct::new(ch, spacing);
-                if raw.span != 0 {
-                    punct.set_span(span(raw.span));
-                }
-                punct.into()
+                TokenTree::Punct(Punct::new(ch, spacing))
             }
-            IDENT => Ident::new(&text(), span(raw.span)).into(),
-            LITERAL => {
-                let mut literal = match raw.origin {
-                    U8_SUFFIXED => {
-                        let byte = raw.value as u8;
-                        match made.get_mut(byte as usize) {
-                            Some(slot) => slot
-                                .get_or_insert_with(|| Literal::u8_suffixed(byte))
-                                .clone(),
-                            None => Literal::u8_suffixed(byte),
-                        }
+            IDENT => {
+                // SAFETY: the core's texts are valid while the callback runs.
+                let text = unsafe { text_of(raw.text, raw.text_len) };
+                TokenTree::Ident(Ident::new(&text, spans[raw.span as usize]))
+            }
+            LITERAL => match raw.origin {
+                U8_SUFFIXED => {
+                    let byte = raw.value as u8 as usize;
+                    if byte < byte_literals.len() {
+                        byte_literals[byte].clone()
+                    } else {
+                        TokenTree::Literal(Literal::u8_suffixed(byte as u8))
                     }
-                    STRING => Literal::string(&text()),
-                    _ => text().parse().expect("literal text"),
-                };
-                if raw.span != 0 {
-                    literal.set_span(span(raw.span));
                 }
-                literal.into()
-            }
+                STRING => {
+                    // SAFETY: as for identifiers.
+                    let text = unsafe { text_of(raw.text, raw.text_len) };
+                    TokenTree::Literal(Literal::string(&text))
+                }
+                _ => {
+                    // SAFETY: as for identifiers.
+                    let text = unsafe { text_of(raw.text, raw.text_len) };
+                    TokenTree::Literal(text.parse().expect("literal text"))
+                }
+            },
             kind => panic!("unknown output token kind {}", kind),
         };
-        match open.last_mut() {
-            Some((_, _, trees)) => trees.push(tree),
-            None => top.push(tree),
+        if raw.span != 0 && raw.kind != IDENT {
+            tree.set_span(spans[raw.span as usize]);
         }
+        trees.push(tree);
     }
-    top.into_iter().collect()
+    trees.into_iter().collect()
 }
