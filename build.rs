@@ -17,9 +17,7 @@ use std::fmt::Display;
 use std::fs;
 use std::io::{self, Write};
 use std::path::{Path, PathBuf};
-use std::process::{exit, Child, Command};
-use std::thread;
-use std::time::Duration;
+use std::process::{exit, Command};
 
 const CXX_DIRS: [&str; 6] = ["base", "host", "intake", "emit", "big_unsigned", "src"];
 
@@ -51,54 +49,11 @@ struct Build<'a> {
     /// `$CXX`, whose first word is the program and the rest its leading arguments.
     cxx: &'a str,
     cxxflags: &'a str,
+    /// The number of sources at each level.
+    sources: [usize; 2],
     /// The units to compile at each level: one per source, or with fewer jobs than sources
-    /// about one per job. The units of level 0 come first.
+    /// about one per job, each including a run of consecutive sources of its level.
     units: [usize; 2],
-    /// The unit of each source, in the order of sources.txt.
-    unit_of: &'a [usize],
-}
-
-/// Deals the sources of each level out to its units, and says how many bytes each got, the largest file first and each to the
-/// unit with the fewest bytes so far: file size stands in for compile time, and the build
-/// waits for the slowest unit.
-fn share_out(root: &Path, list: &str, total: usize, units: [usize; 2]) -> (Vec<usize>, Vec<u64>) {
-    let mut sizes = vec![0u64; total];
-    let mut unit_of = vec![usize::MAX; total];
-    let mut rest = list;
-    let mut i = 0;
-    while let Some(line) = next_source(&mut rest) {
-        // A missing file gets size 0 here and its own error from the compiler.
-        sizes[i] = fs::metadata(root.join(path_of(line))).map_or(0, |m| m.len());
-        i += 1;
-    }
-    let mut loads = vec![0u64; units[0] + units[1]];
-    loop {
-        // The largest source not yet dealt out, and its level.
-        let (mut pick, mut level) = (usize::MAX, 0);
-        let mut rest = list;
-        let mut i = 0;
-        while let Some(line) = next_source(&mut rest) {
-            if unit_of[i] == usize::MAX && (pick == usize::MAX || sizes[i] > sizes[pick]) {
-                pick = i;
-                level = level_of(line);
-            }
-            i += 1;
-        }
-        if pick == usize::MAX {
-            return (unit_of, loads);
-        }
-        let first = if level == 0 { 0 } else { units[0] };
-        let mut best = first;
-        let mut k = first;
-        while k < first + units[level] {
-            if loads[k] < loads[best] {
-                best = k;
-            }
-            k += 1;
-        }
-        unit_of[pick] = best;
-        loads[best] += sizes[pick];
-    }
 }
 
 fn main() {
@@ -142,11 +97,10 @@ fn main() {
     let cxxflags = env_text("CXXFLAGS");
     // With fewer jobs than files, each job compiles one unit that includes its share of the
     // files, so the headers and templates they share are compiled once per job rather than
-    // once per file. A unit holds one level, so each level with sources gets at least one
-    // unit; the jobs are shared out by file count.
-    // With jobs for half the files or more, one file per unit: the slowest file then sets
-    // the pace, and merging would only make slower units.
-    let units = if jobs * 2 > total {
+    // once per file. Neighbours in sources.txt share the most, so each unit takes a run of
+    // them: measured, that beats dealing the files out in turn. A unit holds one level, so
+    // each level with sources gets at least one; the jobs are shared out by file count.
+    let units = if jobs >= total {
         sources
     } else {
         let high = if sources[1] == 0 {
@@ -170,17 +124,16 @@ fn main() {
         };
         [low, high]
     };
-    let (unit_of, loads) = share_out(&root, &list, total, units);
     let build = Build {
         root: &root,
         out: &out,
         list: &list,
         cxx: &cxx,
         cxxflags: &cxxflags,
+        sources,
         units,
-        unit_of: &unit_of,
     };
-    if !compile(&build, jobs, &loads) {
+    if !compile(&build, units[0] + units[1]) {
         fail(
             "the C++ core did not compile; the compiler's messages are above",
             &"",
@@ -220,69 +173,32 @@ fn main() {
     print(&say);
 }
 
-/// Runs the compilers of all units, at most `jobs` at a time and the largest units first,
-/// so that the last to finish is a small one. Says whether they all succeeded.
-fn compile(build: &Build, jobs: usize, loads: &[u64]) -> bool {
-    let count = loads.len();
-    let mut started = vec![false; count];
-    let mut running: Vec<(Child, String)> = Vec::new();
-    let mut ok = true;
-    let mut left = count;
-    while left > 0 || !running.is_empty() {
-        while left > 0 && running.len() < jobs.max(1) {
-            let mut next = usize::MAX;
-            let mut k = 0;
-            while k < count {
-                if !started[k] && (next == usize::MAX || loads[k] > loads[next]) {
-                    next = k;
-                }
-                k += 1;
-            }
-            started[next] = true;
-            left -= 1;
-            running.push(start(build, next));
-        }
-        // The standard library cannot wait for whichever child ends first, so poll.
-        let mut r = 0;
-        let mut ended = false;
-        while r < running.len() {
-            match running[r].0.try_wait() {
-                Ok(None) => r += 1,
-                Ok(Some(status)) => {
-                    let (_, names) = running.swap_remove(r);
-                    if !status.success() {
-                        report(&failure(build, &names, "` failed: "), &status);
-                        ok = false;
-                    }
-                    ended = true;
-                }
-                Err(e) => {
-                    let (_, names) = running.swap_remove(r);
-                    report(&failure(build, &names, "` could not be waited for: "), &e);
-                    ok = false;
-                    ended = true;
-                }
-            }
-        }
-        if !ended {
-            thread::sleep(Duration::from_millis(2));
-        }
+/// Starts the compilers of the units below `end`, from the last, then waits for them all
+/// from the first; the recursion holds the running compilers. Says whether they all
+/// succeeded.
+fn compile(build: &Build, end: usize) -> bool {
+    if end == 0 {
+        return true;
     }
-    ok
-}
-
-/// Starts the compiler of unit k; returns it with the names of the unit's sources.
-fn start(build: &Build, k: usize) -> (Child, String) {
+    let k = end - 1;
+    // Unit k is the j-th of its level.
+    let (level, j) = if k < build.units[0] {
+        (0, k)
+    } else {
+        (1, k - build.units[0])
+    };
+    let (sources, units) = (build.sources[level], build.units[level]);
+    let (first, end) = (j * sources / units, (j + 1) * sources / units);
     let mut rest = build.list;
     let mut i = 0;
-    let (mut level, mut count) = (0, 0);
     let mut names = String::new();
     let mut includes = String::new();
     while let Some(line) = next_source(&mut rest) {
-        if build.unit_of[i] == k {
-            let source = path_of(line);
-            level = level_of(line);
-            count += 1;
+        if level_of(line) != level {
+            continue;
+        }
+        let source = path_of(line);
+        if first <= i && i < end {
             if !names.is_empty() {
                 names.push_str(", ");
             }
@@ -293,7 +209,7 @@ fn start(build: &Build, k: usize) -> (Child, String) {
         }
         i += 1;
     }
-    let unit = if count > 1 {
+    let unit = if end - first > 1 {
         let unit = build.out.join(unit_name(k, ".cpp").as_str());
         if let Err(e) = fs::write(&unit, includes) {
             fail(&with_path("cannot write ", &unit, ": "), &e);
@@ -312,20 +228,28 @@ fn start(build: &Build, k: usize) -> (Child, String) {
     add_words(&mut command, build.cxxflags);
     command.arg("-c").arg(unit.as_path()).arg("-o");
     command.arg(build.out.join(unit_name(k, ".o").as_str()).as_path());
-    match command.spawn() {
-        Ok(child) => (child, names),
+    let mut child = match command.spawn() {
+        Ok(child) => child,
         Err(e) => not_started(cxx, "a C++20 compiler", "CXX", &e),
-    }
-}
+    };
 
-fn failure(build: &Build, names: &str, what: &str) -> String {
-    let mut cxx_args = build.cxx;
+    let others = compile(build, k);
     let mut text = String::from("compiling ");
-    text.push_str(names);
+    text.push_str(&names);
     text.push_str(": `");
-    text.push_str(next_word(&mut cxx_args).unwrap_or("c++"));
-    text.push_str(what);
-    text
+    text.push_str(cxx);
+    match child.wait() {
+        Ok(status) if status.success() => return others,
+        Ok(status) => {
+            text.push_str("` failed: ");
+            report(&text, &status);
+        }
+        Err(e) => {
+            text.push_str("` could not be waited for: ");
+            report(&text, &e);
+        }
+    }
+    false
 }
 
 /// Takes the next source named in the rest of sources.txt, past blank lines and comments.
