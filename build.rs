@@ -3,7 +3,7 @@
 //! sources.txt is the one list of sources, shared with CMake. The core is always optimised:
 //! cargo builds proc macros unoptimised by default, and expansion speed should not depend on
 //! the profile. The files that sources.txt marks -O2 (the arithmetic's inner loops) get it:
-//! their loops run 1.6-2 times faster than at -O1. For the rest, -O1 measured as fast and
+//! their loops run 1.3-1.7 times faster than at -O1. For the rest, -O1 measured as fast and
 //! is a third cheaper to compile.
 //!
 //! A clean build compiles this script before anything else of the crate, unoptimised, and
