@@ -10,12 +10,16 @@ namespace morvane::base {
 class Text;
 class TextView;
 
-// A string type of another library that is made from a pointer and a length, such as
-// std::string or std::string_view: Text and TextView convert to one without its header.
+// A string type of another library that is made from a pointer and a length and has both,
+// such as std::string or std::string_view: Text and TextView convert to one without its
+// header. Asking for data() and size() keeps out aggregates that a pointer and a number
+// happen to initialise.
 template <class String>
 concept ForeignString = !__is_same(String, Text) && !__is_same(String, TextView) &&
-                        requires(const char* data, size_t size) {
+                        requires(const char* data, size_t size, const String& s) {
   String(data, size);
+  s.data();
+  s.size();
 };
 
 class TextView {

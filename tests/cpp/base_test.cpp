@@ -60,6 +60,15 @@ TEST(List, NumbersStartAtZeroAndGrowByCopy) {
   EXPECT_EQ(bytes[1009], 0);
 }
 
+// Texts convert to string types of other libraries, never to an aggregate that a pointer
+// and a number happen to initialise (g++ allows that with parentheses).
+struct PointerAndCount {
+  bool flag;
+  unsigned count;
+};
+static_assert(ForeignString<std::string>);
+static_assert(!ForeignString<PointerAndCount>);
+
 TEST(Text, AppendsComparesAndConverts) {
   Text text;
   EXPECT_TRUE(text.empty());
