@@ -106,21 +106,12 @@ fn main() {
         let high = if sources[1] == 0 {
             0
         } else {
-            let share = (jobs * sources[1] + total - 1) / total;
-            if share < 1 {
-                1
-            } else if share > sources[1] {
-                sources[1]
-            } else {
-                share
-            }
+            ((jobs * sources[1] + total - 1) / total).clamp(1, sources[1])
         };
         let low = if sources[0] == 0 {
             0
-        } else if jobs > high {
-            jobs - high
         } else {
-            1
+            jobs.saturating_sub(high).max(1)
         };
         [low, high]
     };

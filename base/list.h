@@ -20,10 +20,7 @@ class List {
     for (const T& item : items) push_back(item);
   }
   // `size` value-initialised elements: zeros, for numbers.
-  explicit List(size_t size) {
-    reserve(size);
-    for (; size_ < size; ++size_) new (data_ + size_) T();
-  }
+  explicit List(size_t size) { resize(size); }
   List(const List& other) {
     reserve(other.size_);
     for (const T& item : other) push_back(item);

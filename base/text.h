@@ -10,16 +10,20 @@ namespace morvane::base {
 class Text;
 class TextView;
 
-// A string type of another library that is made from a pointer and a length and has both,
-// such as std::string or std::string_view: Text and TextView convert to one without its
-// header. Asking for data() and size() keeps out aggregates that a pointer and a number
-// happen to initialise.
+// Any contiguous byte string: Text, TextView, std::string, std::string_view.
+template <class String>
+concept ByteString = requires(const String& s, const char*& data, size_t& size) {
+  data = s.data();
+  size = s.size();
+};
+
+// A byte string of another library that is made from a pointer and a length, such as
+// std::string or std::string_view: Text and TextView convert to one without its header.
+// Being a ByteString keeps out aggregates that a pointer and a number happen to initialise.
 template <class String>
 concept ForeignString = !__is_same(String, Text) && !__is_same(String, TextView) &&
-                        requires(const char* data, size_t size, const String& s) {
+                        ByteString<String> && requires(const char* data, size_t size) {
   String(data, size);
-  s.data();
-  s.size();
 };
 
 class TextView {
@@ -27,12 +31,7 @@ class TextView {
   constexpr TextView() noexcept = default;
   constexpr TextView(const char* data, size_t size) noexcept : data_(data), size_(size) {}
   constexpr TextView(const char* text) noexcept : data_(text), size_(__builtin_strlen(text)) {}
-  // Any contiguous byte string: Text, std::string, std::string_view.
-  template <class String>
-  requires requires(const String& s, const char*& data, size_t& size) {
-    data = s.data();
-    size = s.size();
-  }
+  template <ByteString String>
   constexpr TextView(const String& text) noexcept : data_(text.data()), size_(text.size()) {}
 
   template <ForeignString String>
@@ -80,12 +79,7 @@ class Text {
   Text() noexcept = default;
   Text(TextView text) { append(text); }
   Text(const char* text) : Text(TextView(text)) {}
-  // Any contiguous byte string, such as std::string.
-  template <class String>
-  requires requires(const String& s, const char*& data, size_t& size) {
-    data = s.data();
-    size = s.size();
-  }
+  template <ByteString String>
   Text(const String& text) : Text(TextView(text.data(), text.size())) {}
   Text(const Text& other) : Text(other.view()) {}
   Text(Text&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {

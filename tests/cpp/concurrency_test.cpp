@@ -30,7 +30,6 @@ using host::Spacing;
 using host::Span;
 using host::TokenStream;
 using host::TokenTree;
-using testing::str;
 
 constexpr int kThreads = 8;
 constexpr int kExpansionsPerThread = 4000;
@@ -134,7 +133,7 @@ void flatten(const TokenStream& stream, Prepared& into) {
     }
     if (const Ident* ident = tree.ident()) {
       t.kind = MORVANE_TOKEN_IDENT;
-      const std::string& text = into.texts.emplace_back(str(ident->to_string()));
+      const std::string& text = into.texts.emplace_back(ident->to_string());
       t.text = text.data();
       t.text_len = text.size();
     } else if (const Punct* punct = tree.punct()) {
@@ -144,7 +143,7 @@ void flatten(const TokenStream& stream, Prepared& into) {
           punct->spacing() == Spacing::Joint ? MORVANE_SPACING_JOINT : MORVANE_SPACING_ALONE;
     } else if (const Literal* literal = tree.literal()) {
       t.kind = MORVANE_TOKEN_LITERAL;
-      const std::string& text = into.texts.emplace_back(str(literal->to_string()));
+      const std::string& text = into.texts.emplace_back(literal->to_string());
       t.text = text.data();
       t.text_len = text.size();
     }

@@ -68,11 +68,11 @@ void print_tree(const TokenTree& tree, std::string& out) {
         break;
     }
   } else if (const host::Ident* ident = tree.ident()) {
-    out += str(ident->to_string());
+    out += ident->to_string();
   } else if (const host::Punct* punct = tree.punct()) {
     append_utf8(out, punct->as_char());
   } else if (const host::Literal* literal = tree.literal()) {
-    out += str(literal->to_string());
+    out += literal->to_string();
   }
 }
 
