@@ -244,9 +244,35 @@ std::optional<TokenStream> rebuild(const std::vector<morvane_token>& tokens) {
 
 struct Received {
   int token_calls = 0;
+  int text_calls = 0;
   int failure_calls = 0;
   std::string output;  // canonical tokens, or the failure text
 };
+
+// The canonical tokens of an array handed over as text, read by the array's own grammar:
+// "[", then u8 literals joined by ", ", then "]", every token at the call site. Anything
+// else in the text fails the check.
+std::string array_from_text(std::string_view text) {
+  FUZZ_CHECK(text.size() >= 2 && text.front() == '[' && text.back() == ']');
+  std::string out = canonical(MORVANE_TOKEN_GROUP_OPEN, 0, "2,0,0");
+  std::string_view rest = text.substr(1, text.size() - 2);
+  while (!rest.empty()) {
+    std::size_t digits = 0;
+    while (digits < rest.size() && digits < 3 && rest[digits] >= '0' && rest[digits] <= '9') {
+      ++digits;
+    }
+    FUZZ_CHECK(digits > 0 && (digits == 1 || rest[0] != '0'));
+    const int value = std::stoi(std::string(rest.substr(0, digits)));
+    FUZZ_CHECK(value <= 255 && rest.substr(digits, 2) == "u8");
+    out += canonical(MORVANE_TOKEN_LITERAL, 0, "1," + std::to_string(value));
+    rest.remove_prefix(digits + 2);
+    if (rest.empty()) break;
+    FUZZ_CHECK(rest.substr(0, 2) == ", " && rest.size() > 2);
+    out += canonical(MORVANE_TOKEN_PUNCT, 0, "44,1");
+    rest.remove_prefix(2);
+  }
+  return out + canonical(MORVANE_TOKEN_GROUP_CLOSE, 0, "");
+}
 
 void on_tokens(void* context, const morvane_token* tokens, std::size_t count) {
   auto* received = static_cast<Received*>(context);
@@ -256,6 +282,13 @@ void on_tokens(void* context, const morvane_token* tokens, std::size_t count) {
     FUZZ_CHECK(tokens[i].text_len == 0 || tokens[i].text != nullptr);
     received->output += canonical(tokens[i]);
   }
+}
+
+void on_text(void* context, const char* text, std::size_t text_len) {
+  auto* received = static_cast<Received*>(context);
+  ++received->text_calls;
+  FUZZ_CHECK(text != nullptr);
+  received->output = array_from_text(std::string_view(text, text_len));
 }
 
 void on_failure(void* context, const char* text, std::size_t text_len) {
@@ -272,11 +305,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Flat flat = build(in);
 
   Received received;
-  const morvane_output output{&received, on_tokens, on_failure};
+  const morvane_output output{&received, on_tokens, on_text, on_failure};
   const int status = morvane_expand(flat.macro, flat.tokens.data(), flat.tokens.size(), &output);
   FUZZ_CHECK(status == 0 || status == 1);
-  FUZZ_CHECK(received.token_calls + received.failure_calls == 1);
-  FUZZ_CHECK((status == 0) == (received.token_calls == 1));
+  FUZZ_CHECK(received.token_calls + received.text_calls + received.failure_calls == 1);
+  FUZZ_CHECK((status == 0) == (received.failure_calls == 0));
 
   std::optional<TokenStream> stream = rebuild(flat.tokens);
   if (!stream) {
@@ -293,5 +326,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                              : morvane::bytesmin::bytesmin(std::move(*stream)),
            expected);
   FUZZ_CHECK(received.output == expected);
+  // Arrays cross as text and errors, whose tokens carry names and a string, as tokens.
+  FUZZ_CHECK((received.text_calls == 1) ==
+             expected.starts_with(canonical(MORVANE_TOKEN_GROUP_OPEN, 0, "2,0,0")));
   return 0;
 }

@@ -1,11 +1,12 @@
 // The C++ side of the compiler crossing: rebuilds the input stream from flat tokens, runs
-// the expander, flattens its result for the Rust side, and turns every C++ failure into a
-// status with a text so that nothing unwinds into Rust.
+// the expander, hands its result to the Rust side as source text or else flat, and turns every C++
+// failure into a status with a text so that nothing unwinds into Rust.
 #include "host/bridge.h"
 
 #include <new>
 
 #include "host/panic.h"
+#include "host/source_text.h"
 #include "host/token_stream.h"
 #include "src/bytes.h"
 #include "src/bytesmin.h"
@@ -154,6 +155,10 @@ extern "C" int morvane_expand(uint8_t macro_id, const morvane_token* input, size
       default:
         host::report_failure(*output, "unknown macro");
         return 1;
+    }
+    if (const base::Optional<base::Text> text = host::call_site_source_text(result)) {
+      output->text(output->context, text->data(), text->size());
+      return 0;
     }
     base::List<morvane_token> flat;
     host::flatten_into(result, flat);

@@ -59,14 +59,17 @@ typedef struct morvane_token {
 
 typedef struct morvane_output {
   void* context;
-  /* Called once on success with the whole output stream. */
+  /* Called once on success with the whole output stream, unless `text` is called. */
   void (*tokens)(void* context, const morvane_token* tokens, size_t count);
+  /* Called once on success in place of `tokens` when the output is source text that lexes
+   * back into exactly the output stream, every token at the call site. */
+  void (*text)(void* context, const char* text, size_t text_len);
   /* Called once on failure with a text for the panic that reports it. */
   void (*failure)(void* context, const char* text, size_t text_len);
 } morvane_output;
 
-/* Expands one use of a macro. Returns 0 after calling output->tokens, 1 after calling
- * output->failure. Never throws and never aborts. */
+/* Expands one use of a macro. Returns 0 after calling output->tokens or output->text, 1
+ * after calling output->failure. Never throws and never aborts. */
 int morvane_expand(uint8_t macro_id, const morvane_token* input, size_t input_len,
                    const morvane_output* output);
 

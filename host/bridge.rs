@@ -1,8 +1,9 @@
 //! The Rust side of the crossing into the C++ core: the mirror of host/bridge.h.
 //!
 //! The input crosses flat, spans as indices into a table kept here (0 is the call site). The
-//! output is copied out of the core's callback and rebuilt with the compiler's constructors
-//! once the core has returned, so no proc_macro call and no panic happens inside a callback.
+//! output comes back through one callback: as source text for the compiler to lex when every
+//! token of it is at the call site, which is how a successful expansion comes back, or else
+//! flat, rebuilt here with the compiler's constructors.
 //!
 //! Cargo compiles this unoptimised on every clean build of a user's crate, and each
 //! collection and closure type used here is compiled along with it: so one vector of trees
@@ -52,6 +53,7 @@ struct RawToken {
 struct RawOutput {
     context: *mut c_void,
     tokens: extern "C" fn(*mut c_void, *const RawToken, usize),
+    text: extern "C" fn(*mut c_void, *const c_char, usize),
     failure: extern "C" fn(*mut c_void, *const c_char, usize),
 }
 
@@ -161,6 +163,7 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
     let output = RawOutput {
         context: &mut context as *mut Context as *mut c_void,
         tokens: on_tokens,
+        text: on_text,
         failure: on_failure,
     };
     // SAFETY: the tokens and the texts they point to outlive the call, and `context` is
@@ -222,6 +225,25 @@ extern "C" fn on_tokens(context: *mut c_void, tokens: *const RawToken, count: us
     };
 }
 
+extern "C" fn on_text(context: *mut c_void, text: *const c_char, len: usize) {
+    // SAFETY: as in on_tokens.
+    let context = unsafe { &mut *(context as *mut Context) };
+    let bytes: &[u8] = if len == 0 {
+        &[]
+    } else {
+        unsafe { slice::from_raw_parts(text as *const u8, len) }
+    };
+    let parsed = panic::catch_unwind(|| match std::str::from_utf8(bytes) {
+        Ok(source) => source.parse::<TokenStream>().ok(),
+        Err(_) => None,
+    });
+    context.outcome = match parsed {
+        Ok(Some(stream)) => Outcome::Tokens(stream),
+        Ok(None) => Outcome::Failure("the core's output text does not lex".to_string()),
+        Err(payload) => Outcome::Panicked(payload),
+    };
+}
+
 extern "C" fn on_failure(context: *mut c_void, text: *const c_char, len: usize) {
     // SAFETY: as in on_tokens.
     let context = unsafe { &mut *(context as *mut Context) };
@@ -239,16 +261,6 @@ unsafe fn text_of<'a>(text: *const c_char, len: usize) -> Cow<'a, str> {
 
 /// Rebuilds the output with the compiler's own constructors.
 fn rebuild(tokens: &[RawToken], spans: &[Span]) -> TokenStream {
-    // A huge array repeats the same 256 literals: make each once and clone it. A small one
-    // would spend more on the table than it saves.
-    let mut byte_literals = Vec::new();
-    if tokens.len() > 1024 {
-        let mut byte = 0;
-        while byte < 256 {
-            byte_literals.push(TokenTree::Literal(Literal::u8_suffixed(byte as u8)));
-            byte += 1;
-        }
-    }
     // The trees of every group still open, outermost first, each group's after the
     // last; and for each open group, its opening token and where its trees start.
     let mut trees = Vec::new();
@@ -291,14 +303,7 @@ fn rebuild(tokens: &[RawToken], spans: &[Span]) -> TokenStream {
                 TokenTree::Ident(Ident::new(&text, spans[raw.span as usize]))
             }
             LITERAL => match raw.origin {
-                U8_SUFFIXED => {
-                    let byte = raw.value as u8 as usize;
-                    if byte < byte_literals.len() {
-                        byte_literals[byte].clone()
-                    } else {
-                        TokenTree::Literal(Literal::u8_suffixed(byte as u8))
-                    }
-                }
+                U8_SUFFIXED => TokenTree::Literal(Literal::u8_suffixed(raw.value as u8)),
                 STRING => {
                     // SAFETY: as for identifiers.
                     let text = unsafe { text_of(raw.text, raw.text_len) };

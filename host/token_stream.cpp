@@ -7,9 +7,8 @@ namespace {
 // Rust prints a string literal with the escapes of `str::escape_debug`, less the one for
 // '\'': the quote and the backslash, the common control characters by name, any other
 // control character as \u{..}. Everything else stands as it is.
-Text rust_string_literal_text(TextView value) {
-  Text text;
-  text.reserve(value.size() + 2);
+void append_rust_string_literal(Text& text, TextView value) {
+  text.reserve(text.size() + value.size() + 2);
   text += '"';
   for (char c : value) {
     switch (c) {
@@ -45,7 +44,6 @@ Text rust_string_literal_text(TextView value) {
     }
   }
   text += '"';
-  return text;
 }
 
 bool holds_stream(const TokenTree& tree) {
@@ -163,6 +161,12 @@ Literal Literal::u8_suffixed(uint8_t value) noexcept {
 Literal Literal::string(TextView value) { return Literal(Origin::String, Text(value), 0); }
 
 Text Literal::to_string() const {
+  Text text;
+  append_to(text);
+  return text;
+}
+
+void Literal::append_to(Text& text) const {
   switch (origin_) {
     case Origin::U8Suffixed: {
       char digits[5];
@@ -172,14 +176,16 @@ Text Literal::to_string() const {
       digits[n++] = static_cast<char>('0' + u8_value_ % 10);
       digits[n++] = 'u';
       digits[n++] = '8';
-      return Text(TextView(digits, n));
+      text += TextView(digits, n);
+      return;
     }
     case Origin::String:
-      return rust_string_literal_text(text_);
+      append_rust_string_literal(text, text_);
+      return;
     case Origin::Lexed:
-      break;
+      text += text_;
+      return;
   }
-  return text_;
 }
 
 base::Optional<Literal> Literal::parse(TextView text) {

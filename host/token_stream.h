@@ -128,6 +128,8 @@ class Literal {
 
   // The printed form: as lexed, or as the compiler prints what the constructor made.
   Text to_string() const;
+  // Appends the printed form to `text`.
+  void append_to(Text& text) const;
   Span span() const noexcept { return span_; }
   void set_span(Span span) noexcept { span_ = span; }
 

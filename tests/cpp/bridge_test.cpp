@@ -11,6 +11,7 @@ namespace {
 struct Received {
   std::vector<morvane_token> tokens;
   std::vector<std::string> texts;
+  std::string text;  // the output as source text, when it came that way
   std::string failure;
   int calls = 0;
 };
@@ -22,6 +23,12 @@ void on_tokens(void* context, const morvane_token* tokens, size_t count) {
     received->tokens.push_back(tokens[i]);
     received->texts.emplace_back(tokens[i].text, tokens[i].text_len);
   }
+}
+
+void on_text(void* context, const char* text, size_t len) {
+  auto* received = static_cast<Received*>(context);
+  ++received->calls;
+  received->text.assign(text, len);
 }
 
 void on_failure(void* context, const char* text, size_t len) {
@@ -46,7 +53,7 @@ morvane_token literal(const char* text, uint64_t span) {
 
 Received expand(uint8_t macro, const std::vector<morvane_token>& input, int* status) {
   Received received;
-  const morvane_output output{&received, on_tokens, on_failure};
+  const morvane_output output{&received, on_tokens, on_text, on_failure};
   *status = morvane_expand(macro, input.data(), input.size(), &output);
   return received;
 }
@@ -60,16 +67,9 @@ TEST(Bridge, ExpandsThroughInvisibleGroups) {
              &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out.calls, 1);
-  ASSERT_EQ(out.tokens.size(), 5u);  // [ 0u8 , 1u8 ]
-  EXPECT_EQ(out.tokens[0].kind, MORVANE_TOKEN_GROUP_OPEN);
-  EXPECT_EQ(out.tokens[0].delimiter, MORVANE_DELIMITER_BRACKET);
-  EXPECT_EQ(out.tokens[1].origin, MORVANE_LITERAL_U8_SUFFIXED);
-  EXPECT_EQ(out.tokens[1].value, 0u);
-  EXPECT_EQ(out.tokens[2].kind, MORVANE_TOKEN_PUNCT);
-  EXPECT_EQ(out.tokens[2].value, static_cast<uint32_t>(','));
-  EXPECT_EQ(out.tokens[3].value, 1u);
-  EXPECT_EQ(out.tokens[4].kind, MORVANE_TOKEN_GROUP_CLOSE);
-  for (const morvane_token& t : out.tokens) EXPECT_EQ(t.span, 0u);
+  // Every token of an array is at the call site, so it crosses as text.
+  EXPECT_EQ(out.text, "[0u8, 1u8]");
+  EXPECT_TRUE(out.tokens.empty());
 }
 
 TEST(Bridge, ReadsDeepInvisibleNestingWithoutRecursion) {
@@ -82,9 +82,7 @@ TEST(Bridge, ReadsDeepInvisibleNestingWithoutRecursion) {
   int status = -1;
   const Received out = expand(MORVANE_MACRO_BYTES, input, &status);
   EXPECT_EQ(status, 0);
-  ASSERT_EQ(out.tokens.size(), 5u);
-  EXPECT_EQ(out.tokens[1].value, 1u);
-  EXPECT_EQ(out.tokens[3].value, 2u);
+  EXPECT_EQ(out.text, "[1u8, 2u8]");
 }
 
 TEST(Bridge, ErrorsCrossAsTokensWithTheirSpans) {
@@ -93,6 +91,8 @@ TEST(Bridge, ErrorsCrossAsTokensWithTheirSpans) {
   minus.value = '-';
   const Received out = expand(MORVANE_MACRO_BYTESMIN, {minus, literal("1", 5)}, &status);
   EXPECT_EQ(status, 0);
+  EXPECT_EQ(out.calls, 1);
+  EXPECT_TRUE(out.text.empty());
   ASSERT_EQ(out.tokens.size(), 10u);  // :: core :: compile_error ! { "..." }
   EXPECT_EQ(out.texts[2], "core");
   EXPECT_EQ(out.tokens[8].origin, MORVANE_LITERAL_STRING);
@@ -114,7 +114,7 @@ TEST(Bridge, FailuresCrossAsTextAndTheNextCallWorks) {
 
   const Received next = expand(MORVANE_MACRO_BYTESMIN, {literal("256", 1)}, &status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(next.tokens.size(), 5u);
+  EXPECT_EQ(next.text, "[1u8, 0u8]");
 }
 
 }  // namespace

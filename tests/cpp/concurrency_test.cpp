@@ -154,6 +154,7 @@ void flatten(const TokenStream& stream, Prepared& into) {
 // The bridge's output back as host tokens, so both ways can be printed alike.
 struct Received {
   TokenStream stream;
+  bool as_text = false;  // every token at the call site, whatever spans the lexer gave
   std::string failure;
   int calls = 0;
 };
@@ -201,6 +202,13 @@ void on_tokens(void* context, const morvane_token* tokens, size_t count) {
   }
 }
 
+void on_text(void* context, const char* text, size_t len) {
+  auto* received = static_cast<Received*>(context);
+  ++received->calls;
+  received->stream = testing::lex(std::string(text, len)).stream;
+  received->as_text = true;
+}
+
 void on_failure(void* context, const char* text, size_t len) {
   auto* received = static_cast<Received*>(context);
   ++received->calls;
@@ -208,13 +216,15 @@ void on_failure(void* context, const char* text, size_t len) {
 }
 
 // Every span of the output in order: a mixed-up expansion would carry another input's spans.
-void append_spans(const TokenStream& stream, std::string& out) {
+void append_spans(const TokenStream& stream, bool at_call_site, std::string& out) {
+  const auto handle = [at_call_site](Span span) {
+    return std::to_string(at_call_site ? 0 : span.handle());
+  };
   for (const TokenTree& tree : stream) {
-    out += std::to_string(tree.span().handle()) + ' ';
+    out += handle(tree.span()) + ' ';
     if (const Group* group = tree.group()) {
-      out += std::to_string(group->span_open().handle()) + ' ' +
-             std::to_string(group->span_close().handle()) + " (";
-      append_spans(group->stream(), out);
+      out += handle(group->span_open()) + ' ' + handle(group->span_close()) + " (";
+      append_spans(group->stream(), at_call_site, out);
       out += ") ";
     }
   }
@@ -229,9 +239,9 @@ struct Outcome {
   }
 };
 
-Outcome outcome_of(const TokenStream& stream) {
+Outcome outcome_of(const TokenStream& stream, bool at_call_site = false) {
   Outcome outcome{testing::to_rust_source(stream), ""};
-  append_spans(stream, outcome.spans);
+  append_spans(stream, at_call_site, outcome.spans);
   return outcome;
 }
 
@@ -243,14 +253,14 @@ Outcome expand_in_cpp(const Prepared& input, morvane_macro macro) {
 
 Outcome expand_through_bridge(const Prepared& input, morvane_macro macro) {
   Received received;
-  const morvane_output output{&received, on_tokens, on_failure};
+  const morvane_output output{&received, on_tokens, on_text, on_failure};
   const int status = morvane_expand(macro, input.flat.data(), input.flat.size(), &output);
   if (status != 0 || received.calls != 1) {
     return {"status " + std::to_string(status) + ", " + std::to_string(received.calls) +
                 " calls: " + received.failure,
             ""};
   }
-  return outcome_of(received.stream);
+  return outcome_of(received.stream, received.as_text);
 }
 
 std::string describe(const Prepared& input, morvane_macro macro, const char* way,
@@ -292,7 +302,7 @@ TEST(Concurrency, ExpansionsOnManyThreadsEachGetTheirOwnResult) {
       for (int i = 0; i < kExpansionsPerThread; ++i) {
         if (i % 101 == 0) {  // a malformed stream now and then, which must fail alone
           Received received;
-          const morvane_output output{&received, on_tokens, on_failure};
+          const morvane_output output{&received, on_tokens, on_text, on_failure};
           if (morvane_expand(MORVANE_MACRO_BYTES, &unbalanced, 1, &output) != 1 ||
               received.failure != "malformed token stream from the compiler") {
             mine.push_back("malformed stream: " + received.failure);
