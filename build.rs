@@ -2,9 +2,9 @@
 //!
 //! sources.txt is the one list of sources, shared with CMake. The core is always optimised:
 //! cargo builds proc macros unoptimised by default, and expansion speed should not depend on
-//! the profile. The files that sources.txt marks -O2 (the arithmetic's inner loops) get it:
-//! their loops run 1.3-1.7 times faster than at -O1. For the rest, -O1 measured as fast and
-//! is a third cheaper to compile.
+//! the profile. The files that sources.txt marks -O2 (the conversions' inner loops) get it:
+//! their loops run 1.3-1.7 times faster than at -O1. The rest is glue, compiled at -Og:
+//! 40% cheaper to compile than -O1, for under 1% more instructions in a type-check.
 //!
 //! A clean build compiles this script before anything else of the crate, unoptimised, and
 //! each std generic, iterator adapter, closure and collection it uses is compiled here
@@ -22,7 +22,7 @@ use std::process::{exit, Command};
 const CXX_DIRS: [&str; 6] = ["base", "host", "intake", "emit", "big_unsigned", "src"];
 
 /// The optimisation levels, indexed by `level_of`.
-const LEVELS: [&str; 2] = ["-O1", "-O2"];
+const LEVELS: [&str; 2] = ["-Og", "-O2"];
 
 /// A line of sources.txt is a path, then optionally "-O2".
 fn level_of(line: &str) -> usize {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Clean `cargo build` of a crate that depends on morvane, against the same crate depending
-# on a zero-dependency proc macro with a trivial body, with default jobs and with -j 2.
+# on a zero-dependency proc macro with a trivial body, with default jobs and with -j 2, as a
+# path dependency and as a registry dependency is built.
 #   bench/compiler/build_time.sh [RUNS]
 source "$(dirname "$0")/common.sh"
 need hyperfine hyperfine
@@ -45,20 +46,27 @@ RS
 make_user "$work/user_morvane" "$root"
 make_user "$work/user_trivial" "$trivial"
 
-for jobs in default 2; do
-  flag=""
-  [ "$jobs" = default ] || flag="-j $jobs"
-  json="$work/build_$jobs.json"
-  hyperfine --style none --runs "$runs" --export-json "$json" \
-    --prepare "rm -rf $work/user_morvane/target $work/user_trivial/target" \
-    -n morvane "cargo build --quiet $flag --manifest-path $work/user_morvane/Cargo.toml" \
-    -n trivial "cargo build --quiet $flag --manifest-path $work/user_trivial/Cargo.toml" >/dev/null
-  python3 - "$json" "$jobs" <<'PY'
+# A path dependency, as here, is built incrementally; one from a registry is not, which is
+# what a user of the published crate gets. Both ways are timed, each against the trivial
+# macro built the same way.
+for incremental in 1 0; do
+  for jobs in default 2; do
+    flag=""
+    [ "$jobs" = default ] || flag="-j $jobs"
+    json="$work/build_${jobs}_incremental_$incremental.json"
+    build="env CARGO_INCREMENTAL=$incremental cargo build --quiet $flag --manifest-path"
+    hyperfine --style none --runs "$runs" --export-json "$json" \
+      --prepare "rm -rf $work/user_morvane/target $work/user_trivial/target" \
+      -n morvane "$build $work/user_morvane/Cargo.toml" \
+      -n trivial "$build $work/user_trivial/Cargo.toml" >/dev/null
+    python3 - "$json" "$jobs" "$incremental" <<'PY'
 import json, statistics, sys
 r = {x["command"]: x["times"] for x in json.load(open(sys.argv[1]))["results"]}
 m, t = r["morvane"], r["trivial"]
-print(f"clean cargo build, jobs {sys.argv[2]:<8} morvane {statistics.median(m):.2f}s "
+way = "path dependency" if sys.argv[3] == "1" else "as from a registry"
+print(f"clean cargo build, {way + ',':<19} jobs {sys.argv[2]:<8} morvane {statistics.median(m):.2f}s "
       f"(min {min(m):.2f}, max {max(m):.2f})  trivial proc macro {statistics.median(t):.2f}s "
       f"(min {min(t):.2f}, max {max(t):.2f})")
 PY
+  done
 done
