@@ -47,7 +47,11 @@ class TokenStream {
   const TokenTree* end() const noexcept;
 
   void reserve(size_t n);
-  void push_back(TokenTree tree);
+  // Appends a tree, made in place when given a Group, Ident, Punct or Literal.
+  template <class Tree>
+  void push_back(Tree&& tree) {
+    trees_.emplace_back(base::forward<Tree>(tree));
+  }
   void append(TokenStream other);
 
  private:
@@ -199,7 +203,6 @@ inline const TokenTree& TokenStream::operator[](size_t i) const noexcept { retur
 inline const TokenTree* TokenStream::begin() const noexcept { return trees_.begin(); }
 inline const TokenTree* TokenStream::end() const noexcept { return trees_.end(); }
 inline void TokenStream::reserve(size_t n) { trees_.reserve(n); }
-inline void TokenStream::push_back(TokenTree tree) { trees_.push_back(base::move(tree)); }
 
 inline Group::Group(Delimiter delimiter, TokenStream stream) noexcept
     : delimiter_(delimiter), stream_(base::move(stream)) {}
