@@ -1,6 +1,6 @@
 // The C++ side of the compiler crossing: rebuilds the input stream from flat tokens, runs
-// the expander, hands its result to the Rust side as source text or else flat, and turns every C++
-// failure into a status with a text so that nothing unwinds into Rust.
+// the expander, hands its result to the Rust side as source text or else flat, and turns
+// every C++ failure into a status with a text so that nothing unwinds into Rust.
 #include "host/bridge.h"
 
 #include <new>
