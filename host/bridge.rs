@@ -228,11 +228,8 @@ extern "C" fn on_tokens(context: *mut c_void, tokens: *const RawToken, count: us
 extern "C" fn on_text(context: *mut c_void, text: *const c_char, len: usize) {
     // SAFETY: as in on_tokens.
     let context = unsafe { &mut *(context as *mut Context) };
-    let bytes: &[u8] = if len == 0 {
-        &[]
-    } else {
-        unsafe { slice::from_raw_parts(text as *const u8, len) }
-    };
+    // SAFETY: the core's text is valid while the callback runs.
+    let bytes = unsafe { bytes_of(text, len) };
     let parsed = panic::catch_unwind(|| match std::str::from_utf8(bytes) {
         Ok(source) => source.parse::<TokenStream>().ok(),
         Err(_) => None,
@@ -252,11 +249,17 @@ extern "C" fn on_failure(context: *mut c_void, text: *const c_char, len: usize) 
 
 /// # Safety
 /// `text` must point to `len` readable bytes unless `len` is 0.
-unsafe fn text_of<'a>(text: *const c_char, len: usize) -> Cow<'a, str> {
+unsafe fn bytes_of<'a>(text: *const c_char, len: usize) -> &'a [u8] {
     if len == 0 {
-        return Cow::Borrowed("");
+        return &[];
     }
-    String::from_utf8_lossy(slice::from_raw_parts(text as *const u8, len))
+    slice::from_raw_parts(text as *const u8, len)
+}
+
+/// # Safety
+/// As for `bytes_of`.
+unsafe fn text_of<'a>(text: *const c_char, len: usize) -> Cow<'a, str> {
+    String::from_utf8_lossy(bytes_of(text, len))
 }
 
 /// Rebuilds the output with the compiler's own constructors.
