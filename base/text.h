@@ -7,6 +7,8 @@
 
 #include <type_traits>
 
+#include "base/allocate.h"
+
 namespace morvane::base {
 
 class Text;
@@ -130,7 +132,7 @@ class Text {
 
   void reserve(size_t capacity);
   void push_back(char c) {
-    if (size_ == capacity_) grow(size_ + 1);
+    if (size_ == capacity_) deallocate(grow(size_ + 1));
     data_[size_++] = c;
   }
   Text& append(TextView text);
@@ -141,7 +143,9 @@ class Text {
   }
 
  private:
-  void grow(size_t needed);
+  // Each moves the text to a new buffer and returns the old one, for the caller to free.
+  char* reallocate(size_t capacity);
+  char* grow(size_t needed);
   void release() noexcept;
 
   char* data_ = nullptr;
