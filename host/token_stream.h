@@ -33,9 +33,9 @@ class TokenStream {
  public:
   TokenStream() noexcept = default;
   TokenStream(std::initializer_list<TokenTree> trees);
-  TokenStream(const TokenStream&) = default;
+  TokenStream(const TokenStream& other);
   TokenStream(TokenStream&&) noexcept = default;
-  TokenStream& operator=(const TokenStream&) = default;
+  TokenStream& operator=(const TokenStream& other);
   TokenStream& operator=(TokenStream&&) noexcept = default;
   ~TokenStream();
   explicit TokenStream(base::List<TokenTree> trees) noexcept;
