@@ -3,9 +3,9 @@
 // and the decimal text.
 #pragma once
 
+#include <string.h>
 #include <cstddef>
 #include <cstdint>
-#include <string.h>
 
 #include "base/list.h"
 #include "base/optional.h"
