@@ -1,10 +1,7 @@
 // The token model the expanders are written against: the same shapes the compiler's
 // proc-macro interface has, owning plain C++ data so it serves the compiler crossing and
 // the tests alike.
-//
-// Every file of the core includes this header, so it keeps to the light base/ types: the
-// standard containers' headers would cost each of those files far more to parse than its
-// own code.
+
 #pragma once
 
 #include <stddef.h>
