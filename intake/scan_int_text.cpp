@@ -1,6 +1,7 @@
 #include "intake/scan_int_text.h"
 
 #include "base/ascii.h"
+#include "big_unsigned/big_unsigned.h"
 #include "intake/xid.h"
 
 namespace morvane {
@@ -86,12 +87,6 @@ base::Text ScannedInt::decimal_digits() const {
     decimal = BigUnsigned::from_radix_digits(radix_digits, radix).to_decimal();
   }
   return negative ? "-" + decimal.view() : decimal;
-}
-
-base::Optional<BigUnsigned> ScannedInt::unsigned_value() const {
-  if (negative) return {};
-  if (radix == 10) return BigUnsigned::parse_decimal(radix_digits);
-  return BigUnsigned::from_radix_digits(radix_digits, radix);
 }
 
 base::Optional<ScannedInt> scan_int_text(base::TextView text) {
