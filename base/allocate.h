@@ -4,28 +4,15 @@
 #pragma once
 
 #include <stddef.h>
-#include <stdio.h>
-#include <stdlib.h>
-
-#include "base/platform.h"
 
 namespace morvane::base {
 
-[[noreturn]] inline void out_of_memory() noexcept {
-  fputs("memory allocation failed\n", stderr);
-  abort();
-}
-
 // Room for count items of size bytes each, uninitialised. A count whose size would not
 // fit in size_t fails like any allocation too large for memory.
-inline void* allocate(size_t count, size_t size) noexcept {
-  size_t bytes = 0;
-  if (!checked_mul(count, size, bytes)) out_of_memory();
-  void* memory = malloc(bytes != 0 ? bytes : 1);
-  if (memory == nullptr) out_of_memory();
-  return memory;
-}
+void* allocate(size_t count, size_t size) noexcept;
+void deallocate(void* memory) noexcept;
 
-inline void deallocate(void* memory) noexcept { free(memory); }
+// Says that memory ran out, and ends the process.
+[[noreturn]] void out_of_memory() noexcept;
 
 }  // namespace morvane::base

@@ -6,10 +6,10 @@
 
 #include <initializer_list>
 #include <new>
-#include <type_traits>
 
 #include "base/allocate.h"
 #include "base/move.h"
+#include "base/platform.h"
 
 namespace morvane::base {
 
@@ -128,7 +128,7 @@ class List {
   }
   void reallocate(size_t capacity) {
     T* data = static_cast<T*>(allocate(capacity, sizeof(T)));
-    if constexpr (std::is_trivially_copyable_v<T>) {
+    if constexpr (kTriviallyCopyable<T>) {
       if (size_ != 0) memcpy(static_cast<void*>(data), data_, size_ * sizeof(T));
     } else {
       for (size_t i = 0; i < size_; ++i) {
@@ -141,14 +141,14 @@ class List {
     capacity_ = capacity;
   }
   static void copy_to(T* to, const T* items, size_t count) {
-    if constexpr (std::is_trivially_copyable_v<T>) {
+    if constexpr (kTriviallyCopyable<T>) {
       if (count != 0) memcpy(static_cast<void*>(to), items, count * sizeof(T));
     } else {
       for (size_t i = 0; i < count; ++i) new (to + i) T(items[i]);
     }
   }
   void shrink(size_t size) noexcept {
-    if constexpr (!std::is_trivially_copyable_v<T>) {
+    if constexpr (!kTriviallyCopyable<T>) {
       while (size_ > size) data_[--size_].~T();
     }
     size_ = size;

@@ -16,6 +16,11 @@ struct RemoveReference<T&&> {
   using Type = T;
 };
 
+template <class T, class U>
+inline constexpr bool kSameType = false;
+template <class T>
+inline constexpr bool kSameType<T, T> = true;
+
 template <class T>
 constexpr typename RemoveReference<T>::Type&& move(T&& value) noexcept {
   return static_cast<typename RemoveReference<T>::Type&&>(value);

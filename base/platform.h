@@ -1,6 +1,7 @@
-// Everything the core asks of a particular compiler or machine, decided in this one place:
-// the 128-bit product, byte order and byte swaps, and whether the x86-64 limb loops (with
-// their processor check) are built. Everything else is standard C++20.
+// Everything the core asks of a particular compiler or machine, decided in this one place
+// (with base/bits.h and base/uint128.h): the 128-bit product, bit counts, whether a type
+// copies as bytes, and whether the x86-64 limb loops (with their processor check) are
+// built. Everything else is standard C++20.
 //
 // Each choice falls back on standard C++. Defining MORVANE_PORTABLE takes every fallback
 // on any compiler, so that the code other compilers run is built and tested here too.
@@ -8,10 +9,8 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
-#include <bit>
-
+#include "base/bits.h"
 #include "base/uint128.h"
 
 #if defined(__SIZEOF_INT128__) && !defined(MORVANE_PORTABLE)
@@ -35,32 +34,16 @@ __extension__ typedef unsigned __int128 WideUint;
 using WideUint = Uint128;
 #endif
 
-static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
-              "bytes are ordered neither little- nor big-endian");
-
-constexpr uint64_t byte_swap(uint64_t x) noexcept {
-#if defined(__GNUC__) || defined(__clang__)
-  return __builtin_bswap64(x);
+// std::is_trivially_copyable without <type_traits> (base/README.md says why): the
+// compilers' own intrinsic, which their standard libraries use. Elsewhere false, which only
+// costs the copies done with memcpy.
+template <class T>
+inline constexpr bool kTriviallyCopyable =
+#if defined(__GNUC__) || defined(__clang__) || defined(_MSC_VER)
+    __is_trivially_copyable(T);
 #else
-  x = ((x & 0x00ff00ff00ff00ffu) << 8) | ((x >> 8) & 0x00ff00ff00ff00ffu);
-  x = ((x & 0x0000ffff0000ffffu) << 16) | ((x >> 16) & 0x0000ffff0000ffffu);
-  return (x << 32) | (x >> 32);
+    false;
 #endif
-}
-
-// Eight bytes as a number, the first byte least significant, on any machine.
-inline uint64_t load_little_endian(const void* bytes) noexcept {
-  uint64_t x = 0;
-  memcpy(&x, bytes, sizeof x);
-  if constexpr (std::endian::native == std::endian::big) x = byte_swap(x);
-  return x;
-}
-
-// A number as eight bytes, most significant first, on any machine.
-inline void store_big_endian(void* bytes, uint64_t x) noexcept {
-  if constexpr (std::endian::native == std::endian::little) x = byte_swap(x);
-  memcpy(bytes, &x, sizeof x);
-}
 
 // a + b and a * b into `result`; false, with `result` unspecified, where they would wrap.
 constexpr bool checked_add(size_t a, size_t b, size_t& result) noexcept {

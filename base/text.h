@@ -4,9 +4,8 @@
 
 #include <stddef.h>
 
-#include <type_traits>
-
 #include "base/allocate.h"
+#include "base/move.h"
 
 namespace morvane::base {
 
@@ -24,7 +23,7 @@ concept ByteString = requires(const String& s, const char*& data, size_t& size) 
 // std::string or std::string_view: Text and TextView convert to one without its header.
 // Being a ByteString keeps out aggregates that a pointer and a number happen to initialise.
 template <class String>
-concept ForeignString = !std::is_same_v<String, Text> && !std::is_same_v<String, TextView> &&
+concept ForeignString = !kSameType<String, Text> && !kSameType<String, TextView> &&
                         ByteString<String> && requires(const char* data, size_t size) {
   String(data, size);
 };

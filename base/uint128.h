@@ -5,11 +5,13 @@
 
 #include <stdint.h>
 
-#include <bit>
-#include <type_traits>
+#include "base/bits.h"
 
-#if defined(_MSC_VER) && !defined(__clang__) && (defined(_M_X64) || defined(_M_ARM64))
+#if defined(_MSC_VER) && !defined(__clang__) && (defined(_M_X64) || defined(_M_ARM64)) && \
+    !defined(MORVANE_PORTABLE)
 #include <intrin.h>
+
+#include <type_traits>
 #define MORVANE_MSVC_WIDE_PRODUCT 1
 #endif
 
@@ -134,7 +136,7 @@ class Uint128 {
   static constexpr uint64_t divide_step(uint64_t high, uint64_t low, uint64_t d,
                                         uint64_t& remainder) noexcept {
     constexpr uint64_t kBase = uint64_t{1} << 32;
-    const unsigned shift = static_cast<unsigned>(std::countl_zero(d));
+    const unsigned shift = static_cast<unsigned>(count_leading_zeros(d));
     d <<= shift;
     const uint64_t d1 = d >> 32;
     const uint64_t d0 = d & (kBase - 1);

@@ -6,8 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <bit>
-
 #include "base/allocate.h"
 #include "base/platform.h"
 #include "big_unsigned/limb.h"
@@ -67,9 +65,7 @@ inline void zero(Limb* x, std::size_t n) noexcept {
 }
 
 // 0 for 0, else one more than the highest set bit's position.
-inline constexpr unsigned bit_width(Limb x) noexcept {
-  return static_cast<unsigned>(std::bit_width(x));
-}
+inline constexpr unsigned bit_width(Limb x) noexcept { return base::bit_width(x); }
 
 // x = x * m + a over n limbs; returns the limb carried out of the top. With n == 0 the
 // carry is just a.

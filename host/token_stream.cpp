@@ -54,18 +54,22 @@ bool holds_stream(const TokenTree& tree) {
 }  // namespace
 
 // A stream nested ten thousand groups deep would take as many frames to free by plain
-// recursion, so trees are taken off the end one at a time and each group is emptied
-// before it goes. What is left of a level waits inside the level below it, in the slot
-// that taking its last tree freed: a destructor that allocated could fail with no way to
-// say so.
+// recursion, so trees are freed from the end of a level, leaves where they stand, and each
+// group's trees become the next level. What is left of the level before waits inside the
+// next one, in the slot that taking its last tree out left: a destructor that allocated
+// could fail with no way to say so.
 TokenStream::~TokenStream() {
   bool nested = false;
   for (const TokenTree& tree : trees_) nested = nested || holds_stream(tree);
   if (!nested) return;
   base::List<TokenTree> level = base::move(trees_);
-  base::Optional<TokenTree> held;
+  base::Optional<TokenTree> held;  // taken out of a level to make room in it
   while (held || !level.empty()) {
     if (!held) {
+      if (!holds_stream(level.back())) {
+        level.pop_back();
+        continue;
+      }
       held = base::move(level.back());
       level.pop_back();
     }
@@ -77,13 +81,13 @@ TokenStream::~TokenStream() {
     held = base::move(below.back());
     below.pop_back();
     if (!level.empty()) {
-      // At the front, so the rest of this level goes first and the wait stays one deep.
+      // At the front, so the level below goes first and the waiting stays one deep.
       TokenTree rest(Group(Delimiter::None, TokenStream(base::move(level))));
-      if (!below.empty()) {
+      if (below.empty()) {
+        below.emplace_back(base::move(rest));
+      } else {
         below.emplace_back(base::move(below[0]));
         below[0] = base::move(rest);
-      } else {
-        below.emplace_back(base::move(rest));
       }
     }
     level = base::move(below);

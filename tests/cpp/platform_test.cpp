@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "base/bits.h"
 #include "base/uint128.h"
 
 namespace morvane::base {
@@ -65,7 +66,17 @@ TEST(PlatformTest, BytesInTheirOrderOnAnyMachine) {
   unsigned char big[8] = {};
   store_big_endian(big, 0x0102030405060708u);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(big[i], i + 1);
-  EXPECT_EQ(byte_swap(0x0102030405060708u), 0x0807060504030201u);
+}
+
+TEST(PlatformTest, CountsLeadingZeros) {
+  static_assert(count_leading_zeros(1) == 63 && bit_width(0) == 0);
+  EXPECT_EQ(count_leading_zeros(0), 64u);
+  for (unsigned bit = 0; bit < 64; ++bit) {
+    const uint64_t top = uint64_t{1} << bit;
+    EXPECT_EQ(count_leading_zeros(top), 63 - bit);
+    EXPECT_EQ(count_leading_zeros(top | (top >> 1) | 1), 63 - bit);
+    EXPECT_EQ(bit_width(top), bit + 1);
+  }
 }
 
 TEST(PlatformTest, CheckedArithmeticRefusesToWrap) {
