@@ -413,3 +413,114 @@ fn joined(flag: &str, path: &Path) -> OsString {
     arg.push(path);
     arg
 }
+
+// Compiled by tests/build_script.rs, since cargo never builds a build script as a test.
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    fn root() -> &'static Path {
+        Path::new(env!("CARGO_MANIFEST_DIR"))
+    }
+
+    #[test]
+    fn units_keep_their_level_sources_and_order() {
+        let list =
+            "# a comment\n\n  unit -O2\nbig_unsigned/ntt.cpp\n\tbig_unsigned/multiply.cpp \n\
+                    # between\nunit -Og\nbase/text.cpp\n";
+        let o2 = LEVELS[2];
+        let og = LEVELS[0];
+        assert_eq!(
+            parse_units(list, root()),
+            Ok(vec![
+                Unit {
+                    level: o2,
+                    sources: vec![
+                        "big_unsigned/ntt.cpp".to_string(),
+                        "big_unsigned/multiply.cpp".to_string()
+                    ],
+                },
+                Unit {
+                    level: og,
+                    sources: vec!["base/text.cpp".to_string()],
+                },
+            ])
+        );
+    }
+
+    #[test]
+    fn malformed_lists_say_where_and_what() {
+        let cases = [
+            (
+                "base/text.cpp\n",
+                "sources.txt:1: `base/text.cpp` comes before any `unit` line",
+            ),
+            // A line of the format before units.
+            (
+                "unit -O2\nbase/text.cpp -O2\n",
+                "sources.txt:2: unexpected `-O2` after a path",
+            ),
+            (
+                "unit -O5\nbase/text.cpp\n",
+                "sources.txt:1: unknown level `-O5`",
+            ),
+            (
+                "unit\nbase/text.cpp\n",
+                "sources.txt:1: `unit` needs a level",
+            ),
+            (
+                "unit -O2 fast\n",
+                "sources.txt:1: unexpected `fast` after the level",
+            ),
+            (
+                "unit -O2\nunit -Og\nbase/text.cpp\n",
+                "sources.txt:1: the unit has no sources",
+            ),
+            (
+                "unit -O2\nbase/text.cpp\n\nunit -Og\n",
+                "sources.txt:4: the unit has no sources",
+            ),
+            (
+                "unit -O2\nbase/none.cpp\n",
+                "sources.txt:2: `base/none.cpp` is not a file",
+            ),
+            ("# only this\n", "sources.txt names no sources"),
+        ];
+        for (list, expected) in cases {
+            match parse_units(list, root()) {
+                Ok(units) => panic!("{:?} gave {:?}", list, units),
+                Err(message) => assert!(
+                    message.starts_with(expected),
+                    "{:?} gave {:?}, not {:?}",
+                    list,
+                    message,
+                    expected
+                ),
+            }
+        }
+    }
+
+    /// A source left out would be missing from the library only when the proc macro loads.
+    #[test]
+    fn sources_txt_names_every_source_once() {
+        let list = fs::read_to_string(root().join("sources.txt")).unwrap();
+        let mut listed = Vec::new();
+        for unit in parse_units(&list, root()).unwrap() {
+            listed.extend(unit.sources);
+        }
+        let mut found = Vec::new();
+        for source in &listed {
+            let dir = Path::new(source).parent().unwrap();
+            for entry in fs::read_dir(root().join(dir)).unwrap() {
+                let name = entry.unwrap().file_name().into_string().unwrap();
+                let path = format!("{}/{}", dir.display(), name);
+                if name.ends_with(".cpp") && !found.contains(&path) {
+                    found.push(path);
+                }
+            }
+        }
+        found.sort();
+        listed.sort();
+        assert_eq!(listed, found);
+    }
+}
