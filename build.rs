@@ -113,14 +113,17 @@ fn run() -> Result<(), String> {
         };
         let object = out.join(format!("{}.{}", name, object_extension));
 
+        // Without exceptions and RTTI the core needs no C++ runtime library, so the proc
+        // macro links nothing but the C library, whichever runtime the compiler brings.
         let mut command = cxx.command();
         if msvc {
-            command.args(["/nologo", "/std:c++20", unit.level.msvc, crt, "/EHsc"]);
+            command.args(["/nologo", "/std:c++20", unit.level.msvc, crt]);
+            command.args(["/EHs-c-", "/GR-"]);
             command.arg(joined("/I", &root));
             command.args(&cxxflags);
             command.arg("/c").arg(&source).arg(joined("/Fo", &object));
         } else {
-            command.args(["-std=c++20", unit.level.gnu]);
+            command.args(["-std=c++20", unit.level.gnu, "-fno-exceptions", "-fno-rtti"]);
             if !target.contains("-windows") {
                 command.arg("-fPIC");
             }
@@ -170,9 +173,6 @@ fn run() -> Result<(), String> {
 
     println!("cargo:rustc-link-search=native={}", out.display());
     println!("cargo:rustc-link-lib=static=morvane_core");
-    if !msvc {
-        println!("cargo:rustc-link-lib=dylib=stdc++");
-    }
     Ok(())
 }
 
