@@ -26,28 +26,27 @@ use std::path::{Path, PathBuf};
 use std::process::{exit, Child, Command};
 
 fn main() {
-    if let Err(message) = run() {
-        eprintln!("error: {}", message);
-        exit(1);
-    }
-}
-
-fn run() -> Result<(), String> {
-    let root = PathBuf::from(cargo_var("CARGO_MANIFEST_DIR")?);
-    let out = PathBuf::from(cargo_var("OUT_DIR")?);
+    let root = PathBuf::from(cargo_var("CARGO_MANIFEST_DIR"));
+    let out = PathBuf::from(cargo_var("OUT_DIR"));
     // Equal to HOST for a proc macro, even when cargo cross-compiles.
-    let target = cargo_var("TARGET")?;
-    let jobs: usize = match cargo_var("NUM_JOBS")?.parse() {
+    let target = cargo_var("TARGET");
+    let jobs: usize = match cargo_var("NUM_JOBS").parse() {
         Ok(jobs) => jobs,
-        Err(_) => return Err(String::from("NUM_JOBS is not a number")),
+        Err(_) => fail("NUM_JOBS is not a number"),
     };
-    let msvc = target.ends_with("-msvc");
+    // What the target is, as cfg(target_os = ...) and the like see it.
+    let os = cargo_var("CARGO_CFG_TARGET_OS");
+    let msvc = cargo_var("CARGO_CFG_TARGET_ENV") == "msvc";
+    let apple = cargo_var("CARGO_CFG_TARGET_VENDOR") == "apple";
 
     let list = match fs::read_to_string(root.join("sources.txt")) {
         Ok(list) => list,
-        Err(e) => return Err(format!("cannot read sources.txt: {}", e)),
+        Err(e) => fail(&format!("cannot read sources.txt: {}", e)),
     };
-    let units = parse_units(&list, &root)?;
+    let units = match parse_units(&list, &root) {
+        Ok(units) => units,
+        Err(message) => fail(&message),
+    };
     println!("cargo:rerun-if-changed=build.rs");
     println!("cargo:rerun-if-changed=sources.txt");
     // The headers sit beside the sources; cargo watches a directory's whole tree.
@@ -68,23 +67,26 @@ fn run() -> Result<(), String> {
 
     let default_cxx = if msvc {
         "cl.exe"
-    } else if target.contains("-apple-") || target.contains("-freebsd") {
+    } else if apple || os == "freebsd" {
         "clang++"
     } else {
         "c++"
     };
-    let cxx = tool("CXX", &target, default_cxx)?;
-    let cxxflags = flags("CXXFLAGS", &target)?;
-    let ar = tool("AR", &target, if msvc { "lib.exe" } else { "ar" })?;
+    let cxx = tool("CXX", &target, default_cxx);
+    let cxxflags = flags("CXXFLAGS", &target);
+    let ar = tool("AR", &target, if msvc { "lib.exe" } else { "ar" });
     let object_extension = if msvc { "obj" } else { "o" };
     // Without /MD or /MT cl.exe picks the static C runtime, which rustc's matches only with
     // crt-static.
-    let features = text_of("CARGO_CFG_TARGET_FEATURE")?.unwrap_or_default();
-    let crt = if features.split(',').any(|f| f == "crt-static") {
-        "/MT"
-    } else {
-        "/MD"
-    };
+    let mut crt = "/MD";
+    for feature in text_of("CARGO_CFG_TARGET_FEATURE")
+        .unwrap_or_default()
+        .split(',')
+    {
+        if feature == "crt-static" {
+            crt = "/MT";
+        }
+    }
 
     let mut objects = Vec::new();
     let mut running: Vec<(Child, String)> = Vec::new();
@@ -92,22 +94,27 @@ fn run() -> Result<(), String> {
     for (k, unit) in units.iter().enumerate() {
         if running.len() >= jobs.max(1) {
             let (child, sources) = running.remove(0);
-            if let Some(failure) = failure(child, &sources, &cxx)? {
+            if let Some(failure) = failure(child, &sources, &cxx) {
                 failed.push(failure);
                 break;
             }
         }
         let name = format!("unit-{}", k);
+        let mut sources = String::new();
+        let mut text = String::new();
+        for source in &unit.sources {
+            if !sources.is_empty() {
+                sources.push_str(", ");
+            }
+            sources.push_str(source);
+            text.push_str(&format!("#include \"{}\"\n", source));
+        }
         let source = if unit.sources.len() == 1 {
             root.join(&unit.sources[0])
         } else {
-            let mut text = String::new();
-            for source in &unit.sources {
-                text.push_str(&format!("#include \"{}\"\n", source));
-            }
             let path = out.join(format!("{}.cpp", name));
             if let Err(e) = fs::write(&path, text) {
-                return Err(format!("cannot write {}: {}", path.display(), e));
+                fail(&format!("cannot write {}: {}", path.display(), e));
             }
             path
         };
@@ -117,14 +124,20 @@ fn run() -> Result<(), String> {
         // macro links nothing but the C library, whichever runtime the compiler brings.
         let mut command = cxx.command();
         if msvc {
-            command.args(["/nologo", "/std:c++20", unit.level.msvc, crt]);
-            command.args(["/EHs-c-", "/GR-"]);
+            command
+                .arg("/nologo")
+                .arg("/std:c++20")
+                .arg(unit.level.msvc)
+                .arg(crt);
+            command.arg("/EHs-c-").arg("/GR-");
             command.arg(joined("/I", &root));
             command.args(&cxxflags);
             command.arg("/c").arg(&source).arg(joined("/Fo", &object));
         } else {
-            command.args(["-std=c++20", unit.level.gnu, "-fno-exceptions", "-fno-rtti"]);
-            if !target.contains("-windows") {
+            command.arg("-std=c++20").arg(unit.level.gnu);
+            command.arg("-fno-exceptions").arg("-fno-rtti");
+            // Code is position-independent on Windows anyway, and GCC says so for -fPIC.
+            if os != "windows" {
                 command.arg("-fPIC");
             }
             command.arg(joined("-I", &root));
@@ -133,19 +146,19 @@ fn run() -> Result<(), String> {
         }
         let child = match command.spawn() {
             Ok(child) => child,
-            Err(e) => return Err(cxx.not_started("a C++20 compiler", &e)),
+            Err(e) => cxx.not_started("a C++20 compiler", &e),
         };
-        running.push((child, unit.sources.join(", ")));
+        running.push((child, sources));
         objects.push(object);
     }
     // Their messages go to the inherited stderr, which cargo shows when the build fails.
     for (child, sources) in running {
-        if let Some(failure) = failure(child, &sources, &cxx)? {
+        if let Some(failure) = failure(child, &sources, &cxx) {
             failed.push(failure);
         }
     }
     if !failed.is_empty() {
-        return Err(format!(
+        fail(&format!(
             "the C++ core did not compile, the compiler's messages are above: {}",
             failed.join("; ")
         ));
@@ -167,25 +180,25 @@ fn run() -> Result<(), String> {
     command.args(&objects);
     match command.status() {
         Ok(status) if status.success() => {}
-        Ok(status) => return Err(format!("archiving the core: `{}` {}", ar.program, status)),
-        Err(e) => return Err(ar.not_started("an archiver", &e)),
+        Ok(status) => fail(&format!("archiving the core: `{}` {}", ar.program, status)),
+        Err(e) => ar.not_started("an archiver", &e),
     }
 
     println!("cargo:rustc-link-search=native={}", out.display());
     println!("cargo:rustc-link-lib=static=morvane_core");
-    Ok(())
 }
 
 /// A compilation unit: its sources, included into one file when there are several, compiled
 /// at one optimisation level.
-#[derive(Debug, PartialEq)]
+#[cfg_attr(test, derive(Debug, PartialEq))]
 struct Unit {
     level: Level,
     sources: Vec<String>,
 }
 
 /// An optimisation level as sources.txt names it, with its MSVC equivalent.
-#[derive(Clone, Copy, Debug, PartialEq)]
+#[derive(Clone, Copy)]
+#[cfg_attr(test, derive(Debug, PartialEq))]
 struct Level {
     gnu: &'static str,
     msvc: &'static str,
@@ -302,15 +315,15 @@ impl Tool {
         command
     }
 
-    fn not_started(&self, what: &str, e: &std::io::Error) -> String {
+    fn not_started(&self, what: &str, e: &std::io::Error) -> ! {
         let from = match &self.from {
             Some(var) => format!(" (from {})", var),
             None => String::new(),
         };
-        format!(
+        fail(&format!(
             "morvane needs {}: could not run `{}`{}: {}; set {}, {}, {} or {} to one",
             what, self.program, from, e, self.vars[0], self.vars[1], self.vars[2], self.vars[3]
-        )
+        ))
     }
 }
 
@@ -325,10 +338,10 @@ fn var_names(base: &str, target: &str) -> [String; 4] {
 }
 
 /// The tool the first set, non-blank variable names, else `default`.
-fn tool(base: &str, target: &str, default: &str) -> Result<Tool, String> {
+fn tool(base: &str, target: &str, default: &str) -> Tool {
     let vars = var_names(base, target);
     for var in &vars {
-        let value = match env_var(var)? {
+        let value = match env_var(var) {
             Some(value) => value,
             None => continue,
         };
@@ -342,70 +355,73 @@ fn tool(base: &str, target: &str, default: &str) -> Result<Tool, String> {
             args.push(word.to_string());
         }
         let from = Some(var.clone());
-        return Ok(Tool {
+        return Tool {
             program,
             args,
             vars,
             from,
-        });
+        };
     }
-    Ok(Tool {
+    Tool {
         program: default.to_string(),
         args: Vec::new(),
         vars,
         from: None,
-    })
+    }
 }
 
 /// The words of the first set variable; an empty one still wins over those after it.
-fn flags(base: &str, target: &str) -> Result<Vec<String>, String> {
+fn flags(base: &str, target: &str) -> Vec<String> {
     let mut flags = Vec::new();
     for var in &var_names(base, target) {
-        if let Some(value) = env_var(var)? {
+        if let Some(value) = env_var(var) {
             for word in value.split_whitespace() {
                 flags.push(word.to_string());
             }
             break;
         }
     }
-    Ok(flags)
+    flags
 }
 
 /// Waits for a compiler of `sources`; says what failed, if it did.
-fn failure(mut child: Child, sources: &str, cxx: &Tool) -> Result<Option<String>, String> {
+fn failure(mut child: Child, sources: &str, cxx: &Tool) -> Option<String> {
     match child.wait() {
-        Ok(status) if status.success() => Ok(None),
-        Ok(status) => Ok(Some(format!("`{}` {} on {}", cxx.program, status, sources))),
-        Err(e) => Err(format!(
-            "compiling {}: cannot wait for `{}`: {}",
-            sources, cxx.program, e
+        Ok(status) if status.success() => None,
+        Ok(status) => Some(format!("`{}` {} on {}", cxx.program, status, sources)),
+        Err(e) => Some(format!(
+            "cannot wait for `{}` on {}: {}",
+            cxx.program, sources, e
         )),
     }
 }
 
 /// Reads a variable a user may set, and tells cargo to run this script again when it changes.
-fn env_var(var: &str) -> Result<Option<String>, String> {
+fn env_var(var: &str) -> Option<String> {
     println!("cargo:rerun-if-env-changed={}", var);
     text_of(var)
 }
 
 /// Reads a variable that cargo sets for every run of a build script, which needs no
 /// declaring (as the `cc` crate leaves them out too).
-fn cargo_var(var: &str) -> Result<String, String> {
-    match text_of(var)? {
-        Some(value) => Ok(value),
-        None => Err(format!("{} is not set; is this running under cargo?", var)),
+fn cargo_var(var: &str) -> String {
+    match text_of(var) {
+        Some(value) => value,
+        None => fail(&format!("{} is not set; is this running under cargo?", var)),
     }
 }
 
-fn text_of(var: &str) -> Result<Option<String>, String> {
-    match env::var_os(var) {
-        None => Ok(None),
-        Some(value) => match value.into_string() {
-            Ok(text) => Ok(Some(text)),
-            Err(value) => Err(format!("{} is not valid UTF-8: {:?}", var, value)),
-        },
+/// A variable's value; one that is not text is a mistake, not something to skip.
+fn text_of(var: &str) -> Option<String> {
+    match env::var_os(var)?.into_string() {
+        Ok(text) => Some(text),
+        Err(value) => fail(&format!("{} is not valid UTF-8: {:?}", var, value)),
     }
+}
+
+fn fail(message: &str) -> ! {
+    eprintln!("error: {}", message);
+    exit(1)
 }
 
 fn joined(flag: &str, path: &Path) -> OsString {
