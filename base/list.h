@@ -1,5 +1,4 @@
-// A growable array, in place of std::vector, whose header (with what it pulls in) costs a
-// file about a fifth of a second to parse.
+// A growable array, in place of std::vector (base/README.md says why).
 #pragma once
 
 #include <stddef.h>
@@ -93,17 +92,22 @@ class List {
     for (; size_ < size; ++size_) new (data_ + size_) T();
   }
   // Copies count items to the end, in one memcpy where T allows, so no zero-filling resize
-  // or per-item capacity check comes first. The items must not live in this list.
+  // or per-item capacity check comes first. The items may be elements of this list.
   void append(const T* items, size_t count) {
     size_t size = 0;
     if (!checked_add(size_, count, size)) out_of_memory();
-    reserve(size);
-    if constexpr (std::is_trivially_copyable_v<T>) {
-      if (count != 0) memcpy(static_cast<void*>(data_ + size_), items, count * sizeof(T));
-      size_ += count;
-    } else {
-      for (size_t i = 0; i < count; ++i) new (data_ + size_++) T(items[i]);
+    if (size <= capacity_) {
+      copy_to(data_ + size_, items, count);
+      size_ = size;
+      return;
     }
+    // A new buffer gets the items before the old one goes, as they may live in it.
+    List grown;
+    grown.reallocate(size);
+    copy_to(grown.data_ + size_, items, count);
+    for (size_t i = 0; i < size_; ++i) new (grown.data_ + i) T(base::move(data_[i]));
+    grown.size_ = size;
+    *this = base::move(grown);
   }
   // Moves every element of `other` to the end of this list.
   void append(List&& other) {
@@ -135,6 +139,13 @@ class List {
     deallocate(data_);
     data_ = data;
     capacity_ = capacity;
+  }
+  static void copy_to(T* to, const T* items, size_t count) {
+    if constexpr (std::is_trivially_copyable_v<T>) {
+      if (count != 0) memcpy(static_cast<void*>(to), items, count * sizeof(T));
+    } else {
+      for (size_t i = 0; i < count; ++i) new (to + i) T(items[i]);
+    }
   }
   void shrink(size_t size) noexcept {
     if constexpr (!std::is_trivially_copyable_v<T>) {

@@ -1,11 +1,12 @@
-// Byte strings: TextView borrows one, Text owns one. They take the place of std::string_view
-// and std::string, whose headers cost every file that includes them about a quarter of a
-// second to parse.
+// Byte strings: TextView borrows one, Text owns one, in place of std::string_view and
+// std::string (base/README.md says why).
 #pragma once
 
 #include <stddef.h>
 
 #include <type_traits>
+
+#include "base/allocate.h"
 
 namespace morvane::base {
 
@@ -130,7 +131,7 @@ class Text {
 
   void reserve(size_t capacity);
   void push_back(char c) {
-    if (size_ == capacity_) grow(size_ + 1);
+    if (size_ == capacity_) deallocate(grow(size_ + 1));
     data_[size_++] = c;
   }
   Text& append(TextView text);
@@ -141,7 +142,9 @@ class Text {
   }
 
  private:
-  void grow(size_t needed);
+  // Each moves the text to a new buffer and returns the old one, for the caller to free.
+  char* reallocate(size_t capacity);
+  char* grow(size_t needed);
   void release() noexcept;
 
   char* data_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include <bit>
 #include <type_traits>
 
 #if defined(_MSC_VER) && !defined(__clang__) && (defined(_M_X64) || defined(_M_ARM64))
@@ -100,12 +101,16 @@ class Uint128 {
   Uint128& operator-=(Uint128 b) noexcept { return *this = *this - b; }
 
  private:
-  // Schoolbook long division a bit at a time. The core divides only in constant
-  // expressions and in tests, so the simplest exact method serves. b must not be 0.
+  // By a 64-bit divisor: two steps of long division in 64-bit digits (what to_decimal and
+  // the transforms' constants need). By a wider one, a bit at a time, which only
+  // constant expressions and tests ask for. b must not be 0.
   static constexpr Uint128 divide(Uint128 a, Uint128 b, Uint128& remainder) noexcept {
-    if (a.high_ == 0 && b.high_ == 0) {
-      remainder = Uint128(a.low_ % b.low_);
-      return Uint128(a.low_ / b.low_);
+    if (b.high_ == 0) {
+      const uint64_t high = a.high_ / b.low_;
+      uint64_t rest = 0;
+      const uint64_t low = divide_step(a.high_ % b.low_, a.low_, b.low_, rest);
+      remainder = Uint128(rest);
+      return from_halves(high, low);
     }
     Uint128 quotient;
     Uint128 rest;
@@ -121,6 +126,40 @@ class Uint128 {
     }
     remainder = rest;
     return quotient;
+  }
+
+  // (high 2^64 + low) / d for high < d, which keeps the quotient within 64 bits: long
+  // division in 32-bit digits with a normalised divisor, each quotient digit estimated
+  // from the top digits and corrected at most twice (Knuth's algorithm D).
+  static constexpr uint64_t divide_step(uint64_t high, uint64_t low, uint64_t d,
+                                        uint64_t& remainder) noexcept {
+    constexpr uint64_t kBase = uint64_t{1} << 32;
+    const unsigned shift = static_cast<unsigned>(std::countl_zero(d));
+    d <<= shift;
+    const uint64_t d1 = d >> 32;
+    const uint64_t d0 = d & (kBase - 1);
+    const uint64_t top = shift == 0 ? high : (high << shift) | (low >> (64 - shift));
+    low <<= shift;
+    const uint64_t low1 = low >> 32;
+    const uint64_t low0 = low & (kBase - 1);
+
+    uint64_t q1 = top / d1;
+    uint64_t r = top - q1 * d1;
+    while (q1 >= kBase || q1 * d0 > r * kBase + low1) {
+      --q1;
+      r += d1;
+      if (r >= kBase) break;
+    }
+    const uint64_t middle = top * kBase + low1 - q1 * d;
+    uint64_t q0 = middle / d1;
+    r = middle - q0 * d1;
+    while (q0 >= kBase || q0 * d0 > r * kBase + low0) {
+      --q0;
+      r += d1;
+      if (r >= kBase) break;
+    }
+    remainder = (middle * kBase + low0 - q0 * d) >> shift;
+    return q1 * kBase + q0;
   }
 
   uint64_t high_ = 0;

@@ -3,21 +3,20 @@
 // and the decimal text.
 #pragma once
 
+#include <string.h>
 #include <cstddef>
 #include <cstdint>
-#include <string.h>
 
 #include "base/list.h"
 #include "base/optional.h"
 #include "base/text.h"
+#include "big_unsigned/limb.h"
 
 namespace morvane {
 
 class BigUnsigned {
  public:
-  // 64-bit limbs on every machine: the widest word whose products the compilers of
-  // 64-bit machines form in one instruction, so every digit step costs the least there.
-  using Limb = std::uint64_t;
+  using Limb = limbs::Limb;
 
   BigUnsigned() = default;  // zero
 

@@ -136,9 +136,10 @@ inline Expanded read_expansion(const host::TokenStream& out) {
     return expanded;
   }
   FUZZ_CHECK(out.size() == 8);
-  const Span at = out[0].span();
-  FUZZ_CHECK(is_punct(out[0], U':', Spacing::Joint, at));
-  FUZZ_CHECK(is_punct(out[1], U':', Spacing::Alone, at));
+  const Span at = out[2].span();
+  // The leading `::` resolves at the call site, whatever the user's edition.
+  FUZZ_CHECK(is_punct(out[0], U':', Spacing::Joint, at.resolved_at_call_site()));
+  FUZZ_CHECK(is_punct(out[1], U':', Spacing::Alone, at.resolved_at_call_site()));
   FUZZ_CHECK(is_ident(out[2], "core", at));
   FUZZ_CHECK(is_punct(out[3], U':', Spacing::Joint, at));
   FUZZ_CHECK(is_punct(out[4], U':', Spacing::Alone, at));

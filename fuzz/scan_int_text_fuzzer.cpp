@@ -8,6 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/gmp_reference.h"
 #include "intake/scan_int_text.h"
+#include "src/literal_value.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(reference.set(digits, static_cast<int>(radix)));
   FUZZ_CHECK(magnitude == reference.decimal());
 
-  FUZZ_CHECK(scanned->unsigned_value() == morvane::BigUnsigned::parse_decimal(decimal));
-  FUZZ_CHECK(scanned->unsigned_value().has_value() == !scanned->negative);
+  FUZZ_CHECK(morvane::unsigned_value(*scanned) == morvane::BigUnsigned::parse_decimal(decimal));
+  FUZZ_CHECK(morvane::unsigned_value(*scanned).has_value() == !scanned->negative);
   return 0;
 }

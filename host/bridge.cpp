@@ -66,10 +66,14 @@ base::Optional<TokenStream> read_stream(const morvane_token* tokens, size_t coun
   return top;
 }
 
+uint64_t output_handle(Span span) {
+  return span.handle() | (span.resolves_at_call_site() ? MORVANE_SPAN_RESOLVED_AT_CALL_SITE : 0);
+}
+
 morvane_token flat_token(morvane_token_kind kind, Span span) {
   morvane_token token{};
   token.kind = static_cast<uint8_t>(kind);
-  token.span = token.span_open = token.span_close = span.handle();
+  token.span = token.span_open = token.span_close = output_handle(span);
   return token;
 }
 
@@ -94,8 +98,8 @@ void flatten_into(const TokenStream& stream, base::List<morvane_token>& out) {
     if (const Group* group = tree.group()) {
       morvane_token token = flat_token(MORVANE_TOKEN_GROUP_OPEN, group->span());
       token.delimiter = static_cast<uint8_t>(group->delimiter());
-      token.span_open = group->span_open().handle();
-      token.span_close = group->span_close().handle();
+      token.span_open = output_handle(group->span_open());
+      token.span_close = output_handle(group->span_close());
       out.push_back(token);
       out.reserve(out.size() + group->stream().size() + 1);
       frames.push_back({&group->stream(), 0});

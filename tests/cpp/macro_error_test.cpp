@@ -26,8 +26,10 @@ TEST(CompileErrorTokens, EightTreesAtTheErrorsSpans) {
   } puncts[] = {{U':', Spacing::Joint}, {U':', Spacing::Alone}, {0, {}},
                 {U':', Spacing::Joint}, {U':', Spacing::Alone}, {0, {}},
                 {U'!', Spacing::Alone}};
+  // The leading `::` at the same place, resolved at the call site, so that it finds the
+  // core crate in every edition.
   for (std::size_t i = 0; i < 7; ++i) {
-    EXPECT_EQ(tokens[i].span(), start) << i;
+    EXPECT_EQ(tokens[i].span(), i < 2 ? start.resolved_at_call_site() : start) << i;
     if (const host::Punct* p = tokens[i].punct()) {
       EXPECT_EQ(p->as_char(), puncts[i].ch) << i;
       EXPECT_EQ(p->spacing(), puncts[i].spacing) << i;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "big_unsigned/big_unsigned.h"
+#include "src/literal_value.h"
 
 namespace morvane {
 namespace {
@@ -67,7 +68,7 @@ TEST(ScanIntText, AcceptsIntegerLiterals) {
     EXPECT_EQ(scanned->decimal_digits(), *c.digits) << c.text;
     EXPECT_EQ(scanned->suffix, c.suffix) << c.text;
     // The value read in its own radix is the one its decimal text gives.
-    EXPECT_EQ(scanned->unsigned_value(), BigUnsigned::parse_decimal(scanned->decimal_digits()))
+    EXPECT_EQ(unsigned_value(*scanned), BigUnsigned::parse_decimal(scanned->decimal_digits()))
         << c.text;
   }
 }
