@@ -1,6 +1,6 @@
 // An unsigned integer of unbounded size, with just the operations the expanders need:
-// reading decimal and power-of-two-radix digit text, the bit length, the big-endian bytes
-// and the decimal text.
+// reading decimal and power-of-two-radix digit text, the bit length and the big-endian
+// bytes.
 #pragma once
 
 #include <string.h>
@@ -35,9 +35,6 @@ class BigUnsigned {
 
   // Base 256, most significant byte first, no leading 0 byte; exactly {0} for zero.
   base::List<std::uint8_t> big_endian_bytes() const;
-
-  // Base 10, most significant digit first, no leading zeros; "0" for zero.
-  base::Text to_decimal() const;
 
   bool is_zero() const noexcept { return limbs_.empty(); }
 

@@ -119,20 +119,6 @@ inline Limb addmul_1(Limb* r, const Limb* a, std::size_t n, Limb m) noexcept {
   return carry;
 }
 
-// x = x / d over n limbs; returns x mod d. d must not be 0.
-inline Limb div_1(Limb* x, std::size_t n, Limb d) noexcept {
-  Limb rem = 0;
-  for (std::size_t i = n; i-- > 0;) {
-    // rem < d keeps the quotient within one limb.
-    const DoubleLimb t = (static_cast<DoubleLimb>(rem) << kLimbBits) | x[i];
-    const Limb q = static_cast<Limb>(t / d);
-    // The remainder is below d, so its low limb alone is exact; saves a second division.
-    rem = x[i] - q * d;
-    x[i] = q;
-  }
-  return rem;
-}
-
 // The count of limbs left after dropping most significant zero limbs.
 inline std::size_t normalized_size(const Limb* x, std::size_t n) noexcept {
   while (n > 0 && x[n - 1] == 0) --n;

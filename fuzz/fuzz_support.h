@@ -152,9 +152,9 @@ inline Expanded read_expansion(const host::TokenStream& out) {
   const host::Literal* message = body->stream()[0].literal();
   FUZZ_CHECK(message != nullptr && message->origin() == host::Literal::Origin::String);
   FUZZ_CHECK(message->span() == at);
-  FUZZ_CHECK(is_known_error_message(message->string_value()));
-  FUZZ_CHECK(message->to_string() == "\"" + message->string_value() + "\"");
-  expanded.error = ExpandedError{message->string_value(), at};
+  FUZZ_CHECK(is_known_error_message(message->source_text()));
+  FUZZ_CHECK(message->to_string() == "\"" + message->source_text() + "\"");
+  expanded.error = ExpandedError{message->source_text(), at};
   return expanded;
 }
 

@@ -9,6 +9,7 @@
 #include "fuzz/gmp_reference.h"
 #include "intake/scan_int_text.h"
 #include "src/literal_value.h"
+#include "tests/cpp/support/decimal.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(written == digits);
 
   if (text.size() > kMaxValueText) return 0;
-  const std::string decimal = scanned->decimal_digits();
+  const std::string decimal = morvane::testing::decimal_digits(*scanned);
   FUZZ_CHECK(decimal.starts_with('-') == scanned->negative);
   const std::string_view magnitude = std::string_view(decimal).substr(scanned->negative ? 1 : 0);
   FUZZ_CHECK(!magnitude.empty());

@@ -141,7 +141,6 @@ class Literal {
   // string literal, nothing for a u8_suffixed one (its byte says it all). Arrays of a
   // million bytes are made of these, so they hold no text they do not need.
   const Text& source_text() const noexcept { return text_; }
-  const Text& string_value() const noexcept { return text_; }
 
  private:
   Literal(Origin origin, Text text, uint8_t u8_value) noexcept

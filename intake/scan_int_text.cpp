@@ -1,7 +1,6 @@
 #include "intake/scan_int_text.h"
 
 #include "base/ascii.h"
-#include "big_unsigned/big_unsigned.h"
 #include "intake/xid.h"
 
 namespace morvane {
@@ -76,18 +75,6 @@ bool exponent_makes_float(TextView after_e) {
 }
 
 }  // namespace
-
-base::Text ScannedInt::decimal_digits() const {
-  Text decimal;
-  if (radix == 10) {
-    size_t first = 0;
-    while (first < radix_digits.size() && radix_digits[first] == '0') ++first;
-    decimal = first == radix_digits.size() ? Text("0") : Text(radix_digits.view().substr(first));
-  } else {
-    decimal = BigUnsigned::from_radix_digits(radix_digits, radix).to_decimal();
-  }
-  return negative ? "-" + decimal.view() : decimal;
-}
 
 base::Optional<ScannedInt> scan_int_text(base::TextView text) {
   const bool negative = text.starts_with('-');

@@ -15,10 +15,6 @@ struct ScannedInt {
   base::Text radix_digits;
   // Empty, or the identifier that follows the digits.
   base::Text suffix;
-
-  // The value in decimal, most significant digit first, without leading zeros ("0" for
-  // zero), with '-' in front when negative.
-  base::Text decimal_digits() const;
 };
 
 // Nothing when `text` is not an integer literal, optionally preceded by '-': a float such

@@ -50,7 +50,7 @@ TEST(CompileErrorTokens, EightTreesAtTheErrorsSpans) {
   const host::Literal* message = body->stream()[0].literal();
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->origin(), host::Literal::Origin::String);
-  EXPECT_EQ(message->string_value(), "negative values unsupported");
+  EXPECT_EQ(message->source_text(), "negative values unsupported");
   EXPECT_EQ(message->span(), end);
 }
 
@@ -59,7 +59,7 @@ TEST(CompileErrorTokens, AnyMessageIsOneStringLiteral) {
   EXPECT_EQ(error.start_span, error.end_span);
   const host::TokenStream tokens = compile_error_tokens(error);
   const host::Literal* message = tokens[7].group()->stream()[0].literal();
-  EXPECT_EQ(message->string_value(), error.message);
+  EXPECT_EQ(message->source_text(), error.message);
   EXPECT_EQ(message->to_string(), R"("say \"hi\" \\ then\nstop\u{1}")");
 }
 
