@@ -92,6 +92,7 @@ fn main() {
     let mut running: Vec<(Child, String)> = Vec::new();
     let mut failed = Vec::new();
     for (k, unit) in units.iter().enumerate() {
+        // The units come largest first, so the oldest is about the first to finish.
         if running.len() >= jobs.max(1) {
             let (child, sources) = running.remove(0);
             if let Some(failure) = failure(child, &sources, &cxx) {
@@ -124,11 +125,8 @@ fn main() {
         // macro links nothing but the C library, whichever runtime the compiler brings.
         let mut command = cxx.command();
         if msvc {
-            command
-                .arg("/nologo")
-                .arg("/std:c++20")
-                .arg(unit.level.msvc)
-                .arg(crt);
+            command.arg("/nologo").arg("/std:c++20");
+            command.arg(unit.level.msvc).arg(crt);
             command.arg("/EHs-c-").arg("/GR-");
             command.arg(joined("/I", &root));
             command.args(&cxxflags);
