@@ -1,422 +1,540 @@
-//! Builds the C++ core into a static library that the proc-macro links.
+//! Builds the C++ core into a static library for the proc macro to link.
 //!
-//! sources.txt is the one list of sources, shared with CMake. The core is always optimised:
-//! cargo builds proc macros unoptimised by default, and expansion speed should not depend on
-//! the profile. The files that sources.txt marks -O2 (the conversions' inner loops) get it:
-//! their loops run 1.3-1.7 times faster than at -O1. The rest is glue, compiled at -Og:
-//! 40% cheaper to compile than -O1, for under 1% more instructions in a type-check.
+//! The tools and flags come from the variables the `cc` crate reads, so whatever a user or a
+//! cross-compilation image already sets for C++ applies here too. A proc macro is built for
+//! the machine cargo runs on, so its build script always builds for the host:
 //!
-//! A clean build compiles this script before anything else of the crate, unoptimised, and
-//! each std generic, iterator adapter, closure and collection it uses is compiled here
-//! again. So it sticks to plain loops over strings and paths, and keeps the compilers as
-//! parallel processes rather than threads. Their messages go straight to the inherited
-//! stderr, which cargo shows when the build fails.
+//! - the compiler is the first of `CXX_<target>`, `CXX_<target_with_underscores>`,
+//!   `HOST_CXX` and `CXX` that is set, else `c++` (`clang++` on Apple and FreeBSD, `cl.exe`
+//!   for MSVC); a launcher may lead it (`CXX="ccache c++"`);
+//! - extra flags come from the first of `CXXFLAGS_<target>`, ..., `HOST_CXXFLAGS` and
+//!   `CXXFLAGS` that is set, after this script's own, so they can override them;
+//! - the archiver likewise from `AR_<target>`, ..., `AR`, else `ar` (`lib.exe` for MSVC).
+//!
+//! sources.txt lists the sources as fixed compilation units (see its header). The units do
+//! not depend on the number of jobs, so every machine compiles the same code and a shared
+//! compiler cache hits. The core is always optimised, each unit at its level: cargo builds
+//! proc macros unoptimised by default, and expansion speed should not depend on the profile.
+//!
+//! A clean build compiles this script before anything else of the crate, unoptimised, so it
+//! keeps off closure-heavy iterator chains, which measurably add to that.
 
 use std::env;
-use std::fmt::Display;
+use std::ffi::OsString;
 use std::fs;
-use std::io::{self, Write};
 use std::path::{Path, PathBuf};
-use std::process::{exit, Command};
-
-const CXX_DIRS: [&str; 6] = ["base", "host", "intake", "emit", "big_unsigned", "src"];
-
-/// The optimisation levels, indexed by `level_of`.
-const LEVELS: [&str; 2] = ["-Og", "-O2"];
-
-/// A line of sources.txt is a path, then optionally "-O2".
-fn level_of(line: &str) -> usize {
-    let mut words = line;
-    next_word(&mut words);
-    if next_word(&mut words) == Some("-O2") {
-        1
-    } else {
-        0
-    }
-}
-
-fn path_of(line: &str) -> &str {
-    let mut words = line;
-    next_word(&mut words).unwrap_or("")
-}
-
-/// What every compiler of the core is given.
-struct Build<'a> {
-    root: &'a Path,
-    out: &'a Path,
-    /// The rest of sources.txt is read afresh for each unit, which saves a collection.
-    list: &'a str,
-    /// `$CXX`, whose first word is the program and the rest its leading arguments.
-    cxx: &'a str,
-    cxxflags: &'a str,
-    /// The number of sources at each level.
-    sources: [usize; 2],
-    /// The units to compile at each level: one per source, or with fewer jobs than sources
-    /// about one per job, each including a run of consecutive sources of its level.
-    units: [usize; 2],
-}
+use std::process::{exit, Child, Command};
 
 fn main() {
-    let root = PathBuf::from(env_os("CARGO_MANIFEST_DIR"));
-    let out = PathBuf::from(env_os("OUT_DIR"));
+    let root = PathBuf::from(cargo_var("CARGO_MANIFEST_DIR"));
+    let out = PathBuf::from(cargo_var("OUT_DIR"));
+    // Equal to HOST for a proc macro, even when cargo cross-compiles.
+    let target = cargo_var("TARGET");
+    let jobs: usize = match cargo_var("NUM_JOBS").parse() {
+        Ok(jobs) => jobs,
+        Err(_) => fail("NUM_JOBS is not a number"),
+    };
+    // What the target is, as cfg(target_os = ...) and the like see it.
+    let os = cargo_var("CARGO_CFG_TARGET_OS");
+    let msvc = cargo_var("CARGO_CFG_TARGET_ENV") == "msvc";
+    let apple = cargo_var("CARGO_CFG_TARGET_VENDOR") == "apple";
 
-    let mut say = String::from(
-        "cargo:rerun-if-changed=build.rs\n\
-         cargo:rerun-if-changed=sources.txt\n\
-         cargo:rerun-if-env-changed=CXX\n\
-         cargo:rerun-if-env-changed=CXXFLAGS\n\
-         cargo:rerun-if-env-changed=AR\n",
-    );
-    let mut d = 0;
-    while d < CXX_DIRS.len() {
-        list_cxx_files(&root.join(CXX_DIRS[d]), &mut say);
-        d += 1;
-    }
-    // Lets the compile-fail tests run the very compiler that built the crate.
-    if let Some(rustc) = env::var_os("RUSTC") {
-        say.push_str("cargo:rustc-env=MORVANE_RUSTC=");
-        say.push_str(&rustc.to_string_lossy());
-        say.push('\n');
-    }
-    print(&say);
-
-    let list_path = root.join("sources.txt");
-    let list = match fs::read_to_string(&list_path) {
+    let list = match fs::read_to_string(root.join("sources.txt")) {
         Ok(list) => list,
-        Err(e) => fail(&with_path("cannot read ", &list_path, ": "), &e),
+        Err(e) => fail(&format!("cannot read sources.txt: {}", e)),
     };
-    let mut sources = [0, 0];
-    let mut rest = list.as_str();
-    while let Some(source) = next_source(&mut rest) {
-        sources[level_of(source)] += 1;
-    }
-    let total = sources[0] + sources[1];
-    // Cargo always sets NUM_JOBS for build scripts.
-    let jobs = number(&env_text("NUM_JOBS"));
-    let cxx = env_text("CXX");
-    let cxxflags = env_text("CXXFLAGS");
-    // With fewer jobs than files, each job compiles one unit that includes its share of the
-    // files, so the headers and templates they share are compiled once per job rather than
-    // once per file. Neighbours in sources.txt share the most, so each unit takes a run of
-    // them: measured, that beats dealing the files out in turn. A unit holds one level, so
-    // each level with sources gets at least one; the jobs are shared out by file count.
-    let units = if jobs >= total {
-        sources
-    } else {
-        let high = if sources[1] == 0 {
-            0
-        } else {
-            ((jobs * sources[1] + total - 1) / total).clamp(1, sources[1])
-        };
-        let low = if sources[0] == 0 {
-            0
-        } else {
-            jobs.saturating_sub(high).max(1)
-        };
-        [low, high]
+    let units = match parse_units(&list, &root) {
+        Ok(units) => units,
+        Err(message) => fail(&message),
     };
-    let build = Build {
-        root: &root,
-        out: &out,
-        list: &list,
-        cxx: &cxx,
-        cxxflags: &cxxflags,
-        sources,
-        units,
-    };
-    if !compile(&build, units[0] + units[1]) {
-        fail(
-            "the C++ core did not compile; the compiler's messages are above",
-            &"",
-        );
+    println!("cargo:rerun-if-changed=build.rs");
+    println!("cargo:rerun-if-changed=sources.txt");
+    // The headers sit beside the sources; cargo watches a directory's whole tree.
+    let mut dirs: Vec<&str> = Vec::new();
+    for unit in &units {
+        for source in &unit.sources {
+            // A source at the root is watched alone: the root holds target/.
+            let dir = match source.rsplit_once('/') {
+                Some((dir, _)) => dir,
+                None => source.as_str(),
+            };
+            if !dirs.contains(&dir) {
+                println!("cargo:rerun-if-changed={}", dir);
+                dirs.push(dir);
+            }
+        }
     }
 
-    let archive = out.join("libmorvane_core.a");
-    // `ar` adds to an existing archive; start afresh so removed sources leave nothing behind.
-    let _ = fs::remove_file(&archive);
-    let ar_var = env_text("AR");
-    let mut ar_args = ar_var.as_str();
-    let ar = next_word(&mut ar_args).unwrap_or("ar");
-    let mut command = Command::new(ar);
-    add_words(&mut command, ar_args);
-    command.arg("crs").arg(archive.as_path());
-    let mut k = 0;
-    while k < build.units[0] + build.units[1] {
-        command.arg(out.join(unit_name(k, ".o").as_str()).as_path());
-        k += 1;
+    let default_cxx = if msvc {
+        "cl.exe"
+    } else if apple || os == "freebsd" {
+        "clang++"
+    } else {
+        "c++"
+    };
+    let cxx = tool("CXX", &target, default_cxx);
+    let cxxflags = flags("CXXFLAGS", &target);
+    let ar = tool("AR", &target, if msvc { "lib.exe" } else { "ar" });
+    let object_extension = if msvc { "obj" } else { "o" };
+    // Without /MD or /MT cl.exe picks the static C runtime, which rustc's matches only with
+    // crt-static.
+    let mut crt = "/MD";
+    for feature in text_of("CARGO_CFG_TARGET_FEATURE")
+        .unwrap_or_default()
+        .split(',')
+    {
+        if feature == "crt-static" {
+            crt = "/MT";
+        }
     }
+
+    let mut objects = Vec::new();
+    let mut running: Vec<(Child, String)> = Vec::new();
+    let mut failed = Vec::new();
+    for (k, unit) in units.iter().enumerate() {
+        // The units come largest first, so the oldest is about the first to finish.
+        if running.len() >= jobs.max(1) {
+            let (child, sources) = running.remove(0);
+            if let Some(failure) = failure(child, &sources, &cxx) {
+                failed.push(failure);
+                break;
+            }
+        }
+        let name = format!("unit-{}", k);
+        let mut sources = String::new();
+        let mut text = String::new();
+        for source in &unit.sources {
+            if !sources.is_empty() {
+                sources.push_str(", ");
+            }
+            sources.push_str(source);
+            text.push_str(&format!("#include \"{}\"\n", source));
+        }
+        let source = if unit.sources.len() == 1 {
+            root.join(&unit.sources[0])
+        } else {
+            let path = out.join(format!("{}.cpp", name));
+            if let Err(e) = fs::write(&path, text) {
+                fail(&format!("cannot write {}: {}", path.display(), e));
+            }
+            path
+        };
+        let object = out.join(format!("{}.{}", name, object_extension));
+
+        // Without exceptions and RTTI the core needs no C++ runtime library, so the proc
+        // macro links nothing but the C library, whichever runtime the compiler brings.
+        let mut command = cxx.command();
+        if msvc {
+            command.arg("/nologo").arg("/std:c++20");
+            command.arg(unit.level.msvc).arg(crt);
+            command.arg("/EHs-c-").arg("/GR-");
+            command.arg(joined("/I", &root));
+            command.args(&cxxflags);
+            command.arg("/c").arg(&source).arg(joined("/Fo", &object));
+        } else {
+            command.arg("-std=c++20").arg(unit.level.gnu);
+            command.arg("-fno-exceptions").arg("-fno-rtti");
+            // Code is position-independent on Windows anyway, and GCC says so for -fPIC.
+            if os != "windows" {
+                command.arg("-fPIC");
+            }
+            command.arg(joined("-I", &root));
+            command.args(&cxxflags);
+            command.arg("-c").arg(&source).arg("-o").arg(&object);
+        }
+        let child = match command.spawn() {
+            Ok(child) => child,
+            Err(e) => cxx.not_started("a C++20 compiler", &e),
+        };
+        running.push((child, sources));
+        objects.push(object);
+    }
+    // Their messages go to the inherited stderr, which cargo shows when the build fails.
+    for (child, sources) in running {
+        if let Some(failure) = failure(child, &sources, &cxx) {
+            failed.push(failure);
+        }
+    }
+    if !failed.is_empty() {
+        fail(&format!(
+            "the C++ core did not compile, the compiler's messages are above: {}",
+            failed.join("; ")
+        ));
+    }
+
+    let archive = out.join(if msvc {
+        "morvane_core.lib"
+    } else {
+        "libmorvane_core.a"
+    });
+    // `ar` adds to an existing archive; start afresh so that nothing stale stays in it.
+    let _ = fs::remove_file(&archive);
+    let mut command = ar.command();
+    if msvc {
+        command.arg("/nologo").arg(joined("/OUT:", &archive));
+    } else {
+        command.arg("crs").arg(&archive);
+    }
+    command.args(&objects);
     match command.status() {
         Ok(status) if status.success() => {}
-        Ok(status) => {
-            let mut text = String::from("archiving the core: `");
-            text.push_str(ar);
-            text.push_str("` failed: ");
-            fail(&text, &status);
-        }
-        Err(e) => not_started(ar, "an archiver", "AR", &e),
+        Ok(status) => fail(&format!("archiving the core: `{}` {}", ar.program, status)),
+        Err(e) => ar.not_started("an archiver", &e),
     }
 
-    let mut say = with_path("cargo:rustc-link-search=native=", &out, "\n");
-    say.push_str(
-        "cargo:rustc-link-lib=static=morvane_core\n",
-    );
-    print(&say);
+    println!("cargo:rustc-link-search=native={}", out.display());
+    println!("cargo:rustc-link-lib=static=morvane_core");
 }
 
-/// Starts the compilers of the units below `end`, from the last, then waits for them all
-/// from the first; the recursion holds the running compilers. Says whether they all
-/// succeeded.
-fn compile(build: &Build, end: usize) -> bool {
-    if end == 0 {
-        return true;
-    }
-    let k = end - 1;
-    // Unit k is the j-th of its level.
-    let (level, j) = if k < build.units[0] {
-        (0, k)
-    } else {
-        (1, k - build.units[0])
-    };
-    let (sources, units) = (build.sources[level], build.units[level]);
-    let (first, end) = (j * sources / units, (j + 1) * sources / units);
-    let mut rest = build.list;
-    let mut i = 0;
-    let mut names = String::new();
-    let mut includes = String::new();
-    while let Some(line) = next_source(&mut rest) {
-        if level_of(line) != level {
+/// A compilation unit: its sources, included into one file when there are several, compiled
+/// at one optimisation level.
+#[cfg_attr(test, derive(Debug, PartialEq))]
+struct Unit {
+    level: Level,
+    sources: Vec<String>,
+}
+
+/// An optimisation level as sources.txt names it, with its MSVC equivalent.
+#[derive(Clone, Copy)]
+#[cfg_attr(test, derive(Debug, PartialEq))]
+struct Level {
+    gnu: &'static str,
+    msvc: &'static str,
+}
+
+/// MSVC has no -Og; /O1 optimises as lightly as it goes.
+const LEVELS: [Level; 4] = [
+    Level {
+        gnu: "-Og",
+        msvc: "/O1",
+    },
+    Level {
+        gnu: "-O1",
+        msvc: "/O1",
+    },
+    Level {
+        gnu: "-O2",
+        msvc: "/O2",
+    },
+    Level {
+        gnu: "-O3",
+        msvc: "/O2",
+    },
+];
+
+/// Reads sources.txt: `unit LEVEL` lines, each followed by the paths of its sources, one a
+/// line, relative to `root`. Blank lines and lines starting with `#` are ignored.
+fn parse_units(list: &str, root: &Path) -> Result<Vec<Unit>, String> {
+    let mut units: Vec<Unit> = Vec::new();
+    // Where the last unit began, to point at it if it stays empty.
+    let mut header = String::new();
+    for (i, line) in list.lines().enumerate() {
+        let at = format!("sources.txt:{}", i + 1);
+        let mut words = line.split_whitespace();
+        let first = match words.next() {
+            Some(word) if !word.starts_with('#') => word,
+            _ => continue,
+        };
+        if first != "unit" {
+            if let Some(extra) = words.next() {
+                return Err(format!(
+                    "{}: unexpected `{}` after a path; a line holds one path, and the level \
+                     goes on the `unit` line above it",
+                    at, extra
+                ));
+            }
+            if !root.join(first).is_file() {
+                return Err(format!("{}: `{}` is not a file", at, first));
+            }
+            match units.last_mut() {
+                Some(unit) => unit.sources.push(first.to_string()),
+                None => return Err(format!("{}: `{}` comes before any `unit` line", at, first)),
+            }
             continue;
         }
-        let source = path_of(line);
-        if first <= i && i < end {
-            if !names.is_empty() {
-                names.push_str(", ");
-            }
-            names.push_str(source);
-            includes.push_str("#include \"");
-            includes.push_str(source);
-            includes.push_str("\"\n");
-        }
-        i += 1;
-    }
-    let unit = if end - first > 1 {
-        let unit = build.out.join(unit_name(k, ".cpp").as_str());
-        if let Err(e) = fs::write(&unit, includes) {
-            fail(&with_path("cannot write ", &unit, ": "), &e);
-        }
-        unit
-    } else {
-        build.root.join(names.as_str())
-    };
 
-    let mut cxx_args = build.cxx;
-    let cxx = next_word(&mut cxx_args).unwrap_or("c++");
-    let mut command = Command::new(cxx);
-    add_words(&mut command, cxx_args);
-    // Without exceptions and RTTI the core needs no C++ runtime library, so nothing but
-    // the C library is linked, whichever C++ runtime the compiler would bring.
-    command.arg("-std=c++20").arg(LEVELS[level]).arg("-fPIC");
-    command.arg("-fno-exceptions").arg("-fno-rtti");
-    command.arg(with_path("-I", build.root, "").as_str());
-    add_words(&mut command, build.cxxflags);
-    command.arg("-c").arg(unit.as_path()).arg("-o");
-    command.arg(build.out.join(unit_name(k, ".o").as_str()).as_path());
-    let mut child = match command.spawn() {
-        Ok(child) => child,
-        Err(e) => not_started(cxx, "a C++20 compiler", "CXX", &e),
-    };
-
-    let others = compile(build, k);
-    let mut text = String::from("compiling ");
-    text.push_str(&names);
-    text.push_str(": `");
-    text.push_str(cxx);
-    match child.wait() {
-        Ok(status) if status.success() => return others,
-        Ok(status) => {
-            text.push_str("` failed: ");
-            report(&text, &status);
-        }
-        Err(e) => {
-            text.push_str("` could not be waited for: ");
-            report(&text, &e);
-        }
-    }
-    false
-}
-
-/// Takes the next source named in the rest of sources.txt, past blank lines and comments.
-fn next_source<'a>(rest: &mut &'a str) -> Option<&'a str> {
-    while !rest.is_empty() {
-        let bytes = rest.as_bytes();
-        let mut end = 0;
-        while end < bytes.len() && bytes[end] != b'\n' {
-            end += 1;
-        }
-        let (line, next) = rest.split_at(end);
-        *rest = if next.is_empty() {
-            next
-        } else {
-            next.split_at(1).1
+        let word = match words.next() {
+            Some(word) => word,
+            None => return Err(format!("{}: `unit` needs a level, e.g. `unit -O2`", at)),
         };
-        let line = trim(line);
-        if !line.is_empty() && line.as_bytes()[0] != b'#' {
-            return Some(line);
+        let mut level = None;
+        for known in LEVELS {
+            if known.gnu == word {
+                level = Some(known);
+            }
         }
-    }
-    None
-}
-
-/// Takes the next word of `rest`, as a shell splits an unquoted variable.
-fn next_word<'a>(rest: &mut &'a str) -> Option<&'a str> {
-    let text = trim(rest);
-    let bytes = text.as_bytes();
-    let mut end = 0;
-    while end < bytes.len() && !is_space(bytes[end]) {
-        end += 1;
-    }
-    let (word, next) = text.split_at(end);
-    *rest = next;
-    if word.is_empty() {
-        None
-    } else {
-        Some(word)
-    }
-}
-
-fn add_words(command: &mut Command, mut words: &str) {
-    while let Some(word) = next_word(&mut words) {
-        command.arg(word);
-    }
-}
-
-fn trim(text: &str) -> &str {
-    let bytes = text.as_bytes();
-    let (mut start, mut end) = (0, bytes.len());
-    while start < end && is_space(bytes[start]) {
-        start += 1;
-    }
-    while end > start && is_space(bytes[end - 1]) {
-        end -= 1;
-    }
-    text.split_at(end).0.split_at(start).1
-}
-
-fn is_space(b: u8) -> bool {
-    b == b' ' || b == b'\t' || b == b'\n' || b == b'\r' || b == b'\x0c'
-}
-
-/// The decimal number `text`, or 0.
-fn number(text: &str) -> usize {
-    let bytes = text.as_bytes();
-    let mut n: usize = 0;
-    let mut i = 0;
-    while i < bytes.len() {
-        if bytes[i] < b'0' || bytes[i] > b'9' || n > usize::MAX / 10 - 1 {
-            return 0;
+        let level = match level {
+            Some(level) => level,
+            None => {
+                return Err(format!(
+                    "{}: unknown level `{}`; use -Og, -O1, -O2 or -O3",
+                    at, word
+                ))
+            }
+        };
+        if let Some(extra) = words.next() {
+            return Err(format!("{}: unexpected `{}` after the level", at, extra));
         }
-        n = n * 10 + (bytes[i] - b'0') as usize;
-        i += 1;
+        if let Some(unit) = units.last() {
+            if unit.sources.is_empty() {
+                return Err(format!("{}: the unit has no sources", header));
+            }
+        }
+        units.push(Unit {
+            level,
+            sources: Vec::new(),
+        });
+        header = at;
     }
-    n
+    match units.last() {
+        None => Err(String::from("sources.txt names no sources")),
+        Some(unit) if unit.sources.is_empty() => {
+            Err(format!("{}: the unit has no sources", header))
+        }
+        Some(_) => Ok(units),
+    }
 }
 
-fn unit_name(k: usize, extension: &str) -> String {
-    let mut digits = [0u8; 20];
-    let (mut n, mut i) = (k, digits.len());
-    loop {
-        i -= 1;
-        digits[i] = b'0' + (n % 10) as u8;
-        n /= 10;
-        if n == 0 {
+/// A program named by a variable such as `CXX`: its first word, then any leading arguments,
+/// as in `ccache c++`.
+struct Tool {
+    program: String,
+    args: Vec<String>,
+    /// The variables that name it, most specific first, for messages.
+    vars: [String; 4],
+    /// Where `program` came from, unless it is the default.
+    from: Option<String>,
+}
+
+impl Tool {
+    fn command(&self) -> Command {
+        let mut command = Command::new(&self.program);
+        command.args(&self.args);
+        command
+    }
+
+    fn not_started(&self, what: &str, e: &std::io::Error) -> ! {
+        let from = match &self.from {
+            Some(var) => format!(" (from {})", var),
+            None => String::new(),
+        };
+        fail(&format!(
+            "morvane needs {}: could not run `{}`{}: {}; set {}, {}, {} or {} to one",
+            what, self.program, from, e, self.vars[0], self.vars[1], self.vars[2], self.vars[3]
+        ))
+    }
+}
+
+/// `BASE_<target>`, `BASE_<target_with_underscores>`, `HOST_BASE`, `BASE`.
+fn var_names(base: &str, target: &str) -> [String; 4] {
+    [
+        format!("{}_{}", base, target),
+        format!("{}_{}", base, target.replace('-', "_")),
+        format!("HOST_{}", base),
+        base.to_string(),
+    ]
+}
+
+/// The tool the first set, non-blank variable names, else `default`.
+fn tool(base: &str, target: &str, default: &str) -> Tool {
+    let vars = var_names(base, target);
+    for var in &vars {
+        let value = match env_var(var) {
+            Some(value) => value,
+            None => continue,
+        };
+        let mut words = value.split_whitespace();
+        let program = match words.next() {
+            Some(program) => program.to_string(),
+            None => continue,
+        };
+        let mut args = Vec::new();
+        for word in words {
+            args.push(word.to_string());
+        }
+        let from = Some(var.clone());
+        return Tool {
+            program,
+            args,
+            vars,
+            from,
+        };
+    }
+    Tool {
+        program: default.to_string(),
+        args: Vec::new(),
+        vars,
+        from: None,
+    }
+}
+
+/// The words of the first set variable; an empty one still wins over those after it.
+fn flags(base: &str, target: &str) -> Vec<String> {
+    let mut flags = Vec::new();
+    for var in &var_names(base, target) {
+        if let Some(value) = env_var(var) {
+            for word in value.split_whitespace() {
+                flags.push(word.to_string());
+            }
             break;
         }
     }
-    let mut name = String::from("unit-");
-    while i < digits.len() {
-        name.push(digits[i] as char);
-        i += 1;
-    }
-    name.push_str(extension);
-    name
+    flags
 }
 
-fn list_cxx_files(dir: &Path, say: &mut String) {
-    let entries = match fs::read_dir(dir) {
-        Ok(entries) => entries,
-        Err(_) => return,
-    };
-    for entry in entries {
-        let path = match entry {
-            Ok(entry) => entry.path(),
-            Err(_) => continue,
-        };
-        if path.is_dir() {
-            list_cxx_files(&path, say);
-            continue;
-        }
-        let extension = match path.extension() {
-            Some(extension) => extension.to_str(),
-            None => None,
-        };
-        let cxx = match extension {
-            Some(extension) => matches!(extension.as_bytes(), b"h" | b"cpp" | b"inc"),
-            None => false,
-        };
-        if cxx {
-            say.push_str("cargo:rerun-if-changed=");
-            say.push_str(&path.to_string_lossy());
-            say.push('\n');
-        }
+/// Waits for a compiler of `sources`; says what failed, if it did.
+fn failure(mut child: Child, sources: &str, cxx: &Tool) -> Option<String> {
+    match child.wait() {
+        Ok(status) if status.success() => None,
+        Ok(status) => Some(format!("`{}` {} on {}", cxx.program, status, sources)),
+        Err(e) => Some(format!(
+            "cannot wait for `{}` on {}: {}",
+            cxx.program, sources, e
+        )),
     }
 }
 
-fn env_os(var: &str) -> std::ffi::OsString {
-    match env::var_os(var) {
+/// Reads a variable a user may set, and tells cargo to run this script again when it changes.
+fn env_var(var: &str) -> Option<String> {
+    println!("cargo:rerun-if-env-changed={}", var);
+    text_of(var)
+}
+
+/// Reads a variable that cargo sets for every run of a build script, which needs no
+/// declaring (as the `cc` crate leaves them out too).
+fn cargo_var(var: &str) -> String {
+    match text_of(var) {
         Some(value) => value,
-        None => fail(var, &" is not set"),
+        None => fail(&format!("{} is not set; is this running under cargo?", var)),
     }
 }
 
-/// The variable's value if it is set and is text, else nothing.
-fn env_text(var: &str) -> String {
-    if let Some(value) = env::var_os(var) {
-        if let Ok(text) = value.into_string() {
-            return text;
+/// A variable's value; one that is not text is a mistake, not something to skip.
+fn text_of(var: &str) -> Option<String> {
+    match env::var_os(var)?.into_string() {
+        Ok(text) => Some(text),
+        Err(value) => fail(&format!("{} is not valid UTF-8: {:?}", var, value)),
+    }
+}
+
+fn fail(message: &str) -> ! {
+    eprintln!("error: {}", message);
+    exit(1)
+}
+
+fn joined(flag: &str, path: &Path) -> OsString {
+    let mut arg = OsString::from(flag);
+    arg.push(path);
+    arg
+}
+
+// Compiled by tests/build_script.rs, since cargo never builds a build script as a test.
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    fn root() -> &'static Path {
+        Path::new(env!("CARGO_MANIFEST_DIR"))
+    }
+
+    #[test]
+    fn units_keep_their_level_sources_and_order() {
+        let list =
+            "# a comment\n\n  unit -O2\nbig_unsigned/ntt.cpp\n\tbig_unsigned/multiply.cpp \n\
+                    # between\nunit -Og\nbase/text.cpp\n";
+        let o2 = LEVELS[2];
+        let og = LEVELS[0];
+        assert_eq!(
+            parse_units(list, root()),
+            Ok(vec![
+                Unit {
+                    level: o2,
+                    sources: vec![
+                        "big_unsigned/ntt.cpp".to_string(),
+                        "big_unsigned/multiply.cpp".to_string()
+                    ],
+                },
+                Unit {
+                    level: og,
+                    sources: vec!["base/text.cpp".to_string()],
+                },
+            ])
+        );
+    }
+
+    #[test]
+    fn malformed_lists_say_where_and_what() {
+        let cases = [
+            (
+                "base/text.cpp\n",
+                "sources.txt:1: `base/text.cpp` comes before any `unit` line",
+            ),
+            // A line of the format before units.
+            (
+                "unit -O2\nbase/text.cpp -O2\n",
+                "sources.txt:2: unexpected `-O2` after a path",
+            ),
+            (
+                "unit -O5\nbase/text.cpp\n",
+                "sources.txt:1: unknown level `-O5`",
+            ),
+            (
+                "unit\nbase/text.cpp\n",
+                "sources.txt:1: `unit` needs a level",
+            ),
+            (
+                "unit -O2 fast\n",
+                "sources.txt:1: unexpected `fast` after the level",
+            ),
+            (
+                "unit -O2\nunit -Og\nbase/text.cpp\n",
+                "sources.txt:1: the unit has no sources",
+            ),
+            (
+                "unit -O2\nbase/text.cpp\n\nunit -Og\n",
+                "sources.txt:4: the unit has no sources",
+            ),
+            (
+                "unit -O2\nbase/none.cpp\n",
+                "sources.txt:2: `base/none.cpp` is not a file",
+            ),
+            ("# only this\n", "sources.txt names no sources"),
+        ];
+        for (list, expected) in cases {
+            match parse_units(list, root()) {
+                Ok(units) => panic!("{:?} gave {:?}", list, units),
+                Err(message) => assert!(
+                    message.starts_with(expected),
+                    "{:?} gave {:?}, not {:?}",
+                    list,
+                    message,
+                    expected
+                ),
+            }
         }
     }
-    String::new()
-}
 
-fn with_path(before: &str, path: &Path, after: &str) -> String {
-    let mut text = String::from(before);
-    text.push_str(&path.to_string_lossy());
-    text.push_str(after);
-    text
-}
-
-fn print(text: &str) {
-    if let Err(e) = io::stdout().write_all(text.as_bytes()) {
-        fail("cannot write to cargo: ", &e);
+    /// A source left out would be missing from the library only when the proc macro loads.
+    #[test]
+    fn sources_txt_names_every_source_once() {
+        let list = fs::read_to_string(root().join("sources.txt")).unwrap();
+        let mut listed = Vec::new();
+        for unit in parse_units(&list, root()).unwrap() {
+            listed.extend(unit.sources);
+        }
+        let mut found = Vec::new();
+        for source in &listed {
+            let dir = Path::new(source).parent().unwrap();
+            for entry in fs::read_dir(root().join(dir)).unwrap() {
+                let name = entry.unwrap().file_name().into_string().unwrap();
+                let path = format!("{}/{}", dir.display(), name);
+                if name.ends_with(".cpp") && !found.contains(&path) {
+                    found.push(path);
+                }
+            }
+        }
+        found.sort();
+        listed.sort();
+        assert_eq!(listed, found);
     }
-}
-
-fn not_started(program: &str, what: &str, var: &str, e: &io::Error) -> ! {
-    let mut text = String::from("morvane needs ");
-    text.push_str(what);
-    text.push_str(": could not run `");
-    text.push_str(program);
-    text.push_str("` (set ");
-    text.push_str(var);
-    text.push_str(" to one): ");
-    fail(&text, e)
-}
-
-fn report(message: &str, detail: &dyn Display) {
-    eprintln!("error: {}{}", message, detail);
-}
-
-fn fail(message: &str, detail: &dyn Display) -> ! {
-    report(message, detail);
-    exit(1);
 }

@@ -15,15 +15,20 @@
 //! TIME_LIMIT and exit as rustc does for errors, or for none: never crash or hang.
 //!
 //! The fixtures are compiled against a copy of the proc macro built here, from the crate's
-//! own sources and the C++ core that build.rs archived for this very test, with the rustc
-//! that cargo used. Cargo's own artifact cannot be told apart reliably: the deps directory
-//! holds one build of the crate per way it was needed (as a root, as a dependency, per
-//! toolchain), all named libmorvane-<hash>, and nothing says which one this test belongs to.
+//! own sources and the C++ core that build.rs archived for this very test, linked as build.rs
+//! told cargo to link it. Cargo's own artifact cannot be told apart reliably: the deps
+//! directory holds one build of the crate per way it was needed (as a root, as a dependency,
+//! per toolchain), all named libmorvane-<hash>, and nothing says which one this test belongs
+//! to. The rustc is `$RUSTC` if set (tools/test-rust sets it for each toolchain), else the one
+//! beside the cargo running the test, else `rustc`: a proc macro loads only into the rustc
+//! that built it, and that must be the toolchain under test.
 
 #[path = "support/generated.rs"]
 mod generated;
 
-use std::env::consts::{DLL_PREFIX, DLL_SUFFIX};
+use std::env;
+use std::env::consts::{DLL_PREFIX, DLL_SUFFIX, EXE_SUFFIX};
+use std::ffi::OsString;
 use std::fmt;
 use std::fs::{self, File};
 use std::path::{Path, PathBuf};
@@ -31,7 +36,6 @@ use std::process::{self, Command, Stdio};
 use std::thread;
 use std::time::{Duration, Instant};
 
-const RUSTC: &str = env!("MORVANE_RUSTC");
 const ROOT: &str = env!("CARGO_MANIFEST_DIR");
 
 /// Far more than any fixture takes, the million-digit ones included: only a hang gets near.
@@ -46,23 +50,22 @@ fn fixtures_fail_with_exactly_their_errors() {
     let invisible = work.join(format!("{}invisible{}", DLL_PREFIX, DLL_SUFFIX));
     let failing = work.join(format!("{}failing{}", DLL_PREFIX, DLL_SUFFIX));
     let negated = work.join(format!("{}negated{}", DLL_PREFIX, DLL_SUFFIX));
-    let link_core = |rustc: &mut Command| {
-        rustc.arg("-L").arg(format!("native={}", env!("OUT_DIR")));
-        rustc.args(["-l", "static=morvane_core"]);
-    };
+    let rustc = &rustc();
+    let link_core = &core_link_args();
     thread::scope(|scope| {
-        scope.spawn(|| build_proc_macro("morvane", "src/lib.rs", &morvane, link_core));
-        scope
-            .spawn(|| build_proc_macro("failing", "tests/support/failing.rs", &failing, link_core));
+        scope.spawn(|| build_proc_macro(rustc, "morvane", "src/lib.rs", &morvane, link_core));
         scope.spawn(|| {
-            build_proc_macro(
-                "invisible",
-                "tests/support/invisible.rs",
-                &invisible,
-                |_| {},
-            )
+            let source = "tests/support/failing.rs";
+            build_proc_macro(rustc, "failing", source, &failing, link_core)
         });
-        scope.spawn(|| build_proc_macro("negated", "tests/support/negated.rs", &negated, |_| {}));
+        scope.spawn(|| {
+            let source = "tests/support/invisible.rs";
+            build_proc_macro(rustc, "invisible", source, &invisible, &[])
+        });
+        scope.spawn(|| {
+            let source = "tests/support/negated.rs";
+            build_proc_macro(rustc, "negated", source, &negated, &[])
+        });
     });
 
     let mut fixtures: Vec<PathBuf> = fs::read_dir(Path::new(ROOT).join("tests/compile_fail"))
@@ -88,7 +91,7 @@ fn fixtures_fail_with_exactly_their_errors() {
     let failures: Vec<String> = thread::scope(|scope| {
         let checks: Vec<_> = fixtures
             .iter()
-            .map(|fixture| scope.spawn(move || check_fixture(fixture, work, libraries)))
+            .map(|fixture| scope.spawn(move || check_fixture(rustc, fixture, work, libraries)))
             .collect();
         checks
             .into_iter()
@@ -99,18 +102,52 @@ fn fixtures_fail_with_exactly_their_errors() {
     fs::remove_dir_all(work).unwrap();
 }
 
-fn build_proc_macro(name: &str, source: &str, output: &Path, link: impl FnOnce(&mut Command)) {
-    let mut rustc = Command::new(RUSTC);
-    rustc
+/// The rustc of the toolchain under test.
+fn rustc() -> PathBuf {
+    if let Some(rustc) = env::var_os("RUSTC") {
+        return rustc.into();
+    }
+    if let Some(cargo) = env::var_os("CARGO") {
+        let beside = Path::new(&cargo).with_file_name(format!("rustc{}", EXE_SUFFIX));
+        if beside.is_file() {
+            return beside;
+        }
+    }
+    "rustc".into()
+}
+
+/// The search paths and libraries that build.rs told cargo to link the proc macro with, as
+/// rustc arguments, read from the output cargo keeps beside OUT_DIR.
+fn core_link_args() -> Vec<OsString> {
+    let output = Path::new(env!("OUT_DIR")).with_file_name("output");
+    let text = fs::read_to_string(&output)
+        .unwrap_or_else(|e| panic!("cannot read build.rs's output {}: {}", output.display(), e));
+    let mut args = Vec::new();
+    for line in text.lines() {
+        if let Some(path) = line.strip_prefix("cargo:rustc-link-search=") {
+            args.extend(["-L".into(), path.into()]);
+        } else if let Some(library) = line.strip_prefix("cargo:rustc-link-lib=") {
+            args.extend(["-l".into(), library.into()]);
+        }
+    }
+    assert!(
+        args.contains(&"static=morvane_core".into()),
+        "{} does not link the core:\n{}",
+        output.display(),
+        text
+    );
+    args
+}
+
+fn build_proc_macro(rustc: &Path, name: &str, source: &str, output: &Path, link: &[OsString]) {
+    let result = Command::new(rustc)
         .current_dir(ROOT)
-        .args(["--edition", "2021", "--crate-type", "proc-macro"]);
-    rustc
+        .args(["--edition", "2021", "--crate-type", "proc-macro"])
         .args(["--crate-name", name, "--extern", "proc_macro", source, "-o"])
-        .arg(output);
-    link(&mut rustc);
-    let result = rustc
+        .arg(output)
+        .args(link)
         .output()
-        .unwrap_or_else(|e| panic!("cannot run {}: {}", RUSTC, e));
+        .unwrap_or_else(|e| panic!("cannot run {}: {}", rustc.display(), e));
     assert!(
         result.status.success(),
         "building {} failed:\n{}",
@@ -141,7 +178,12 @@ impl fmt::Display for Expected {
 
 /// Returns a description of the mismatch, if any.
 /// `proc_macros` are the built libraries that fixtures may use, each by its file's crate name.
-fn check_fixture(fixture: &Path, work: &Path, proc_macros: &[&PathBuf]) -> Option<String> {
+fn check_fixture(
+    rustc: &Path,
+    fixture: &Path,
+    work: &Path,
+    proc_macros: &[&PathBuf],
+) -> Option<String> {
     let source = fs::read_to_string(fixture).unwrap();
     let name = fixture.file_stem().unwrap().to_str().unwrap();
     let mut expected: Vec<Expected> = source
@@ -151,7 +193,8 @@ fn check_fixture(fixture: &Path, work: &Path, proc_macros: &[&PathBuf]) -> Optio
         .collect();
     expected.sort();
 
-    let mut rustc = Command::new(RUSTC);
+    let program = rustc;
+    let mut rustc = Command::new(program);
     for library in proc_macros {
         let stem = library.file_stem().unwrap().to_str().unwrap();
         let crate_name = stem.strip_prefix(DLL_PREFIX).unwrap_or(stem);
@@ -181,7 +224,7 @@ fn check_fixture(fixture: &Path, work: &Path, proc_macros: &[&PathBuf]) -> Optio
     let started = Instant::now();
     let mut child = rustc
         .spawn()
-        .unwrap_or_else(|e| panic!("cannot run {}: {}", RUSTC, e));
+        .unwrap_or_else(|e| panic!("cannot run {}: {}", program.display(), e));
     let status = loop {
         if let Some(status) = child.try_wait().unwrap() {
             break status;

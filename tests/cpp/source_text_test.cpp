@@ -20,20 +20,28 @@ using host::Spacing;
 using host::Span;
 using host::TokenStream;
 
-// Everything about the trees but their spans.
+// Everything about the trees but their spans. Appended piece by piece: GCC 12 at -O2 warns
+// of overlapping copies (-Wrestrict) inside std::string for `"(" + std::string(...)`, which
+// copies nothing that overlaps.
 std::string shape(const TokenStream& stream) {
   std::string out;
   for (const host::TokenTree& tree : stream) {
     if (const Group* group = tree.group()) {
-      out += "G" + std::to_string(static_cast<int>(group->delimiter())) + "(" +
-             shape(group->stream()) + ")";
+      out += 'G';
+      out += std::to_string(static_cast<int>(group->delimiter()));
+      out += '(';
+      out += shape(group->stream());
+      out += ')';
     } else if (const Punct* punct = tree.punct()) {
-      out += std::string("P") + static_cast<char>(punct->as_char()) +
-             (punct->spacing() == Spacing::Joint ? "j" : "a");
+      out += 'P';
+      out += static_cast<char>(punct->as_char());
+      out += punct->spacing() == Spacing::Joint ? 'j' : 'a';
     } else if (const Literal* literal = tree.literal()) {
-      out += "L" + std::string(literal->to_string());
+      out += 'L';
+      out += std::string(literal->to_string());
     } else {
-      out += "I" + std::string(tree.ident()->to_string());
+      out += 'I';
+      out += std::string(tree.ident()->to_string());
     }
     out += ' ';
   }
