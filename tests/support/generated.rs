@@ -49,20 +49,21 @@ fn sized(n: usize) -> usize {
 /// The big-endian bytes of a decimal number, for fixtures smaller than those whose bytes were
 /// computed with Python.
 fn decimal_bytes(digits: &str) -> Vec<u8> {
-    // Base 2^32 limbs, least significant first; nine digits at a time.
-    let mut limbs: Vec<u32> = vec![0];
-    for chunk in digits.as_bytes().chunks(9) {
+    // 64-bit limbs, least significant first, and 19 digits a step: the fewest steps of
+    // unoptimised code, which under emulation is slow.
+    let mut limbs: Vec<u64> = vec![0];
+    for chunk in digits.as_bytes().chunks(19) {
         let mut carry = chunk
             .iter()
             .fold(0u64, |n, &d| n * 10 + (d - b'0') as u64);
-        let base = 10u64.pow(chunk.len() as u32);
+        let base = 10u128.pow(chunk.len() as u32);
         for limb in limbs.iter_mut() {
-            let t = *limb as u64 * base + carry;
-            *limb = t as u32;
-            carry = t >> 32;
+            let t = *limb as u128 * base + carry as u128;
+            *limb = t as u64;
+            carry = (t >> 64) as u64;
         }
         if carry != 0 {
-            limbs.push(carry as u32);
+            limbs.push(carry);
         }
     }
     let bytes: Vec<u8> = limbs.iter().rev().flat_map(|l| l.to_be_bytes()).collect();
