@@ -158,8 +158,7 @@ fn main() {
 
     let mut say = with_path("cargo:rustc-link-search=native=", &out, "\n");
     say.push_str(
-        "cargo:rustc-link-lib=static=morvane_core\n\
-         cargo:rustc-link-lib=dylib=stdc++\n",
+        "cargo:rustc-link-lib=static=morvane_core\n",
     );
     print(&say);
 }
@@ -214,7 +213,10 @@ fn compile(build: &Build, end: usize) -> bool {
     let cxx = next_word(&mut cxx_args).unwrap_or("c++");
     let mut command = Command::new(cxx);
     add_words(&mut command, cxx_args);
+    // Without exceptions and RTTI the core needs no C++ runtime library, so nothing but
+    // the C library is linked, whichever C++ runtime the compiler would bring.
     command.arg("-std=c++20").arg(LEVELS[level]).arg("-fPIC");
+    command.arg("-fno-exceptions").arg("-fno-rtti");
     command.arg(with_path("-I", build.root, "").as_str());
     add_words(&mut command, build.cxxflags);
     command.arg("-c").arg(unit.as_path()).arg("-o");

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <stddef.h>
+#include <string.h>
 
 #include <initializer_list>
 #include <new>
+#include <type_traits>
 
+#include "base/allocate.h"
 #include "base/move.h"
 
 namespace morvane::base {
@@ -90,16 +93,22 @@ class List {
     for (; size_ < size; ++size_) new (data_ + size_) T();
   }
   // Copies count items to the end, in one memcpy where T allows, so no zero-filling resize
-  // or per-item capacity check comes first. The items must not live in this list.
+  // or per-item capacity check comes first. The items may be elements of this list.
   void append(const T* items, size_t count) {
-    if (count > size_t(-1) - size_) throw std::bad_alloc();
-    reserve(size_ + count);
-    if constexpr (__is_trivially_copyable(T)) {
-      if (count != 0) __builtin_memcpy(static_cast<void*>(data_ + size_), items, count * sizeof(T));
-      size_ += count;
-    } else {
-      for (size_t i = 0; i < count; ++i) new (data_ + size_++) T(items[i]);
+    size_t size = 0;
+    if (!checked_add(size_, count, size)) out_of_memory();
+    if (size <= capacity_) {
+      copy_to(data_ + size_, items, count);
+      size_ = size;
+      return;
     }
+    // A new buffer gets the items before the old one goes, as they may live in it.
+    List grown;
+    grown.reallocate(size);
+    copy_to(grown.data_ + size_, items, count);
+    for (size_t i = 0; i < size_; ++i) new (grown.data_ + i) T(base::move(data_[i]));
+    grown.size_ = size;
+    *this = base::move(grown);
   }
   // Moves every element of `other` to the end of this list.
   void append(List&& other) {
@@ -114,34 +123,40 @@ class List {
 
  private:
   void grow(size_t needed) {
-    if (needed == 0) throw std::bad_alloc();  // the size wrapped around
+    if (needed == 0) out_of_memory();  // the size wrapped around
     const size_t doubled = capacity_ * 2;
     reallocate(needed > doubled ? needed : doubled < 4 ? 4 : doubled);
   }
   void reallocate(size_t capacity) {
-    if (capacity > size_t(-1) / sizeof(T)) throw std::bad_alloc();
-    T* data = static_cast<T*>(::operator new(capacity * sizeof(T)));
-    if constexpr (__is_trivially_copyable(T)) {
-      if (size_ != 0) __builtin_memcpy(static_cast<void*>(data), data_, size_ * sizeof(T));
+    T* data = static_cast<T*>(allocate(capacity, sizeof(T)));
+    if constexpr (std::is_trivially_copyable_v<T>) {
+      if (size_ != 0) memcpy(static_cast<void*>(data), data_, size_ * sizeof(T));
     } else {
       for (size_t i = 0; i < size_; ++i) {
         new (data + i) T(base::move(data_[i]));
         data_[i].~T();
       }
     }
-    if (data_ != nullptr) ::operator delete(data_);
+    deallocate(data_);
     data_ = data;
     capacity_ = capacity;
   }
+  static void copy_to(T* to, const T* items, size_t count) {
+    if constexpr (std::is_trivially_copyable_v<T>) {
+      if (count != 0) memcpy(static_cast<void*>(to), items, count * sizeof(T));
+    } else {
+      for (size_t i = 0; i < count; ++i) new (to + i) T(items[i]);
+    }
+  }
   void shrink(size_t size) noexcept {
-    if constexpr (!__is_trivially_copyable(T)) {
+    if constexpr (!std::is_trivially_copyable_v<T>) {
       while (size_ > size) data_[--size_].~T();
     }
     size_ = size;
   }
   void release() noexcept {
     shrink(0);
-    if (data_ != nullptr) ::operator delete(data_);
+    deallocate(data_);
     data_ = nullptr;
     capacity_ = 0;
   }

@@ -1,34 +1,40 @@
 #include "base/text.h"
 
-#include <new>
+#include <string.h>
+
+#include "base/allocate.h"
 
 namespace morvane::base {
 
 void Text::reserve(size_t capacity) {
-  if (capacity <= capacity_) return;
-  char* data = static_cast<char*>(::operator new(capacity));
-  if (size_ != 0) __builtin_memcpy(data, data_, size_);
-  release();
-  data_ = data;
-  capacity_ = capacity;
+  if (capacity > capacity_) deallocate(reallocate(capacity));
 }
 
-void Text::grow(size_t needed) {
-  if (needed < size_) throw std::bad_alloc();  // the size wrapped around
+char* Text::reallocate(size_t capacity) {
+  char* data = static_cast<char*>(allocate(capacity, 1));
+  if (size_ != 0) memcpy(data, data_, size_);
+  char* old = data_;
+  data_ = data;
+  capacity_ = capacity;
+  return old;
+}
+
+char* Text::grow(size_t needed) {
+  if (needed < size_) out_of_memory();  // the size wrapped around
   const size_t doubled = capacity_ * 2;
-  reserve(needed > doubled ? needed : doubled < 16 ? 16 : doubled);
+  return reallocate(needed > doubled ? needed : doubled < 16 ? 16 : doubled);
 }
 
 Text& Text::append(TextView text) {
   if (text.empty()) return *this;
-  if (capacity_ - size_ < text.size()) grow(size_ + text.size());
-  __builtin_memcpy(data_ + size_, text.data(), text.size());
+  // `text` may lie in this very text: the old buffer goes only once it is copied.
+  char* old = capacity_ - size_ < text.size() ? grow(size_ + text.size()) : nullptr;
+  memcpy(data_ + size_, text.data(), text.size());
   size_ += text.size();
+  deallocate(old);
   return *this;
 }
 
-void Text::release() noexcept {
-  if (data_ != nullptr) ::operator delete(data_);
-}
+void Text::release() noexcept { deallocate(data_); }
 
 }  // namespace morvane::base

@@ -5,6 +5,10 @@
 
 #include <stddef.h>
 
+#include <type_traits>
+
+#include "base/allocate.h"
+
 namespace morvane::base {
 
 class Text;
@@ -21,7 +25,7 @@ concept ByteString = requires(const String& s, const char*& data, size_t& size) 
 // std::string or std::string_view: Text and TextView convert to one without its header.
 // Being a ByteString keeps out aggregates that a pointer and a number happen to initialise.
 template <class String>
-concept ForeignString = !__is_same(String, Text) && !__is_same(String, TextView) &&
+concept ForeignString = !std::is_same_v<String, Text> && !std::is_same_v<String, TextView> &&
                         ByteString<String> && requires(const char* data, size_t size) {
   String(data, size);
 };
@@ -30,7 +34,7 @@ class TextView {
  public:
   constexpr TextView() noexcept = default;
   constexpr TextView(const char* data, size_t size) noexcept : data_(data), size_(size) {}
-  constexpr TextView(const char* text) noexcept : data_(text), size_(__builtin_strlen(text)) {}
+  constexpr TextView(const char* text) noexcept : data_(text), size_(length_of(text)) {}
   template <ByteString String>
   constexpr TextView(const String& text) noexcept : data_(text.data()), size_(text.size()) {}
 
@@ -54,6 +58,13 @@ class TextView {
   constexpr bool starts_with(char c) const noexcept { return size_ != 0 && data_[0] == c; }
   constexpr bool starts_with(TextView prefix) const noexcept {
     return size_ >= prefix.size_ && equal(substr(0, prefix.size_), prefix);
+  }
+
+  // strlen, also in constant expressions.
+  static constexpr size_t length_of(const char* text) noexcept {
+    size_t n = 0;
+    while (text[n] != '\0') ++n;
+    return n;
   }
 
   static constexpr bool equal(TextView a, TextView b) noexcept {
@@ -121,7 +132,7 @@ class Text {
 
   void reserve(size_t capacity);
   void push_back(char c) {
-    if (size_ == capacity_) grow(size_ + 1);
+    if (size_ == capacity_) deallocate(grow(size_ + 1));
     data_[size_++] = c;
   }
   Text& append(TextView text);
@@ -132,7 +143,9 @@ class Text {
   }
 
  private:
-  void grow(size_t needed);
+  // Each moves the text to a new buffer and returns the old one, for the caller to free.
+  char* reallocate(size_t capacity);
+  char* grow(size_t needed);
   void release() noexcept;
 
   char* data_ = nullptr;

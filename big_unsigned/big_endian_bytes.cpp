@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/platform.h"
 #include "big_unsigned/big_unsigned.h"
 #include "big_unsigned/conversions.h"
 #include "big_unsigned/limbs.h"
@@ -21,11 +22,7 @@ base::List<std::uint8_t> big_endian_bytes(const Limb* x, std::size_t n) {
   std::uint8_t* pos = out.data();
   for (unsigned k = top_bytes; k-- > 0;) *pos++ = static_cast<std::uint8_t>(top >> (8 * k));
   for (std::size_t i = n - 1; i-- > 0; pos += kLimbBytes) {
-    Limb limb = x[i];
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    limb = __builtin_bswap64(limb);
-#endif
-    __builtin_memcpy(pos, &limb, kLimbBytes);
+    base::store_big_endian(pos, x[i]);
   }
   return out;
 }

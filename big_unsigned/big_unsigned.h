@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string.h>
 
 #include "base/list.h"
 #include "base/optional.h"
@@ -14,8 +15,8 @@ namespace morvane {
 
 class BigUnsigned {
  public:
-  // 64-bit limbs: the widest word whose products the compiler can form in one
-  // instruction (via unsigned __int128), so every digit step costs the least.
+  // 64-bit limbs on every machine: the widest word whose products the compilers of
+  // 64-bit machines form in one instruction, so every digit step costs the least there.
   using Limb = std::uint64_t;
 
   BigUnsigned() = default;  // zero
@@ -45,7 +46,7 @@ class BigUnsigned {
   friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) noexcept {
     const std::size_t n = a.limbs_.size();
     return n == b.limbs_.size() &&
-           (n == 0 || __builtin_memcmp(a.limbs_.data(), b.limbs_.data(), n * sizeof(Limb)) == 0);
+           (n == 0 || memcmp(a.limbs_.data(), b.limbs_.data(), n * sizeof(Limb)) == 0);
   }
 
  private:

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "base/platform.h"
 #include "big_unsigned/limbs.h"
 
 namespace morvane::detail {
@@ -21,11 +22,7 @@ constexpr std::size_t chunk_count(std::size_t digits) noexcept {
 // Eight ASCII digits, the first one most significant, as a number; any byte that is not a
 // digit sets bits in bad (the number is then meaningless but harmless).
 inline Limb read_8(const char* p, Limb& bad) noexcept {
-  Limb v = 0;
-  __builtin_memcpy(&v, p, sizeof v);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  v = __builtin_bswap64(v);
-#endif
+  Limb v = base::load_little_endian(p);
   // A digit byte is 0x30..0x39: high nibble 3, and still 3 after adding 6. A carry between
   // bytes can only start at a byte that already fails.
   constexpr Limb kHigh = 0xf0f0f0f0f0f0f0f0u;

@@ -2,23 +2,23 @@
 // BigUnsigned is written in. Each function touches exactly the limbs it is given.
 #pragma once
 
+#include <string.h>
 #include <cstddef>
 #include <cstdint>
-#include <new>
 
-// Define MORVANE_LIMBS_PORTABLE to build (and so test) the portable loops on x86-64 too.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
-    !defined(MORVANE_LIMBS_PORTABLE)
-#include <cpuid.h>
-#define MORVANE_LIMBS_X86_ADX 1
+#include <bit>
+
+#include "base/allocate.h"
+#include "base/platform.h"
+
+#ifdef MORVANE_HAVE_X86_64_ASM
+#include "big_unsigned/limbs_x86_64.h"
 #endif
 
 namespace morvane::limbs {
 
 using Limb = std::uint64_t;
-
-// Holds the full product of two limbs plus a limb; __extension__ keeps -Wpedantic quiet.
-__extension__ typedef unsigned __int128 DoubleLimb;
+using DoubleLimb = base::WideUint;
 
 inline constexpr unsigned kLimbBits = 64;
 
@@ -27,19 +27,18 @@ class LimbBuffer {
  public:
   LimbBuffer() noexcept = default;
   explicit LimbBuffer(std::size_t n) {
-    if (n > std::size_t(-1) / sizeof(Limb)) throw std::bad_alloc();
-    if (n != 0) data_ = static_cast<Limb*>(::operator new(n * sizeof(Limb)));
+    if (n != 0) data_ = static_cast<Limb*>(base::allocate(n, sizeof(Limb)));
   }
   LimbBuffer(LimbBuffer&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
   LimbBuffer& operator=(LimbBuffer&& other) noexcept {
     if (this != &other) {
-      ::operator delete(data_);
+      base::deallocate(data_);
       data_ = other.data_;
       other.data_ = nullptr;
     }
     return *this;
   }
-  ~LimbBuffer() { ::operator delete(data_); }
+  ~LimbBuffer() { base::deallocate(data_); }
 
   Limb* get() const noexcept { return data_; }
   Limb& operator[](std::size_t i) const noexcept { return data_[i]; }
@@ -48,154 +47,39 @@ class LimbBuffer {
   Limb* data_ = nullptr;
 };
 
-// Past this many limbs a bit length would not fit in std::uint64_t. No memory holds that
-// many, so a count beyond it fails as an allocation would, rather than being left to wrap.
-inline constexpr std::size_t kMaxLimbs = std::uint64_t(-1) / kLimbBits;
+// Past this many limbs a bit length would not fit in std::uint64_t, or their bytes in
+// size_t. No memory holds that many, so a count beyond it fails as an allocation would,
+// rather than being left to wrap.
+inline constexpr std::size_t kMaxLimbs =
+    std::size_t(-1) / sizeof(Limb) < std::uint64_t(-1) / kLimbBits
+        ? std::size_t(-1) / sizeof(Limb)
+        : static_cast<std::size_t>(std::uint64_t(-1) / kLimbBits);
 
-inline void check_limb_count(std::size_t count) {
-  if (count > kMaxLimbs) throw std::bad_alloc();
+inline void check_limb_count(std::size_t count) noexcept {
+  if (count > kMaxLimbs) base::out_of_memory();
 }
 
 // For std::copy and std::fill, whose <algorithm> would cost every file that includes this
 // one a quarter of a second. The ranges of copy must not overlap.
 inline void copy(Limb* to, const Limb* from, std::size_t n) noexcept {
-  if (n != 0) __builtin_memcpy(to, from, n * sizeof(Limb));
+  if (n != 0) memcpy(to, from, n * sizeof(Limb));
 }
 inline void zero(Limb* x, std::size_t n) noexcept {
-  if (n != 0) __builtin_memset(x, 0, n * sizeof(Limb));
+  if (n != 0) memset(x, 0, n * sizeof(Limb));
 }
 
-// std::bit_width without <bit>: 0 for 0, else one more than the highest set bit's position.
+// 0 for 0, else one more than the highest set bit's position.
 inline constexpr unsigned bit_width(Limb x) noexcept {
-  return x == 0 ? 0 : kLimbBits - static_cast<unsigned>(__builtin_clzll(x));
+  return static_cast<unsigned>(std::bit_width(x));
 }
-
-#ifdef MORVANE_LIMBS_X86_ADX
-// mulx with two independent carry chains (adcx, adox) is about twice as fast as what the
-// compilers make of the portable loops, whose carries form one chain of add and adc.
-inline bool has_adx() noexcept {
-  static const bool supported = [] {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
-    return (b & (1u << 8)) != 0 && (b & (1u << 19)) != 0;  // BMI2 (mulx) and ADX
-  }();
-  return supported;
-}
-
-// r[0, n) += a[0, n) * m + carry for n a multiple of 4; returns the carry limb. The loop
-// counts up to zero in rcx so that jrcxz, which reads no flags, can end it. volatile, since
-// a caller may drop the carry but never the stores.
-inline Limb addmul_1_adx(Limb* r, const Limb* a, std::size_t n, Limb m, Limb carry) noexcept {
-  Limb lo = 0;
-  Limb hi = 0;
-  long i = -static_cast<long>(n);
-  __asm__ volatile(
-      "xor %[lo], %[lo]\n\t"
-      "1:\n\t"
-      "jrcxz 2f\n\t"
-      "mulx (%[a],%[i],8), %[lo], %[hi]\n\t"
-      "adcx %[c], %[lo]\n\t"
-      "adox (%[r],%[i],8), %[lo]\n\t"
-      "mov %[lo], (%[r],%[i],8)\n\t"
-      "mulx 8(%[a],%[i],8), %[lo], %[c]\n\t"
-      "adcx %[hi], %[lo]\n\t"
-      "adox 8(%[r],%[i],8), %[lo]\n\t"
-      "mov %[lo], 8(%[r],%[i],8)\n\t"
-      "mulx 16(%[a],%[i],8), %[lo], %[hi]\n\t"
-      "adcx %[c], %[lo]\n\t"
-      "adox 16(%[r],%[i],8), %[lo]\n\t"
-      "mov %[lo], 16(%[r],%[i],8)\n\t"
-      "mulx 24(%[a],%[i],8), %[lo], %[c]\n\t"
-      "adcx %[hi], %[lo]\n\t"
-      "adox 24(%[r],%[i],8), %[lo]\n\t"
-      "mov %[lo], 24(%[r],%[i],8)\n\t"
-      "lea 4(%[i]), %[i]\n\t"
-      "jmp 1b\n\t"
-      "2:\n\t"
-      "mov $0, %[lo]\n\t"
-      "adcx %[lo], %[c]\n\t"
-      "adox %[lo], %[c]\n\t"
-      : [c] "+&r"(carry), [lo] "=&r"(lo), [hi] "=&r"(hi), [i] "+&c"(i)
-      : [a] "r"(a + n), [r] "r"(r + n), "d"(m)
-      : "cc", "memory");
-  return carry;
-}
-
-// x[0, n) = x * m + carry for n a multiple of 4; returns the carry limb.
-inline Limb mul_1_adx(Limb* x, std::size_t n, Limb m, Limb carry) noexcept {
-  Limb lo = 0;
-  Limb hi = 0;
-  long i = -static_cast<long>(n);
-  __asm__ volatile(
-      "xor %[lo], %[lo]\n\t"
-      "1:\n\t"
-      "jrcxz 2f\n\t"
-      "mulx (%[x],%[i],8), %[lo], %[hi]\n\t"
-      "adcx %[c], %[lo]\n\t"
-      "mov %[lo], (%[x],%[i],8)\n\t"
-      "mulx 8(%[x],%[i],8), %[lo], %[c]\n\t"
-      "adcx %[hi], %[lo]\n\t"
-      "mov %[lo], 8(%[x],%[i],8)\n\t"
-      "mulx 16(%[x],%[i],8), %[lo], %[hi]\n\t"
-      "adcx %[c], %[lo]\n\t"
-      "mov %[lo], 16(%[x],%[i],8)\n\t"
-      "mulx 24(%[x],%[i],8), %[lo], %[c]\n\t"
-      "adcx %[hi], %[lo]\n\t"
-      "mov %[lo], 24(%[x],%[i],8)\n\t"
-      "lea 4(%[i]), %[i]\n\t"
-      "jmp 1b\n\t"
-      "2:\n\t"
-      "mov $0, %[lo]\n\t"
-      "adcx %[lo], %[c]\n\t"
-      : [c] "+&r"(carry), [lo] "=&r"(lo), [hi] "=&r"(hi), [i] "+&c"(i)
-      : [x] "r"(x + n), "d"(m)
-      : "cc", "memory");
-  return carry;
-}
-
-// x[0, n) += y[0, n) + carry (0 or 1) for n a multiple of 4 (sub: -= y + borrow); returns
-// the carry (borrow) out. Adding -1 to the carry puts it into CF.
-#define MORVANE_LIMBS_ADC_LOOP(op)                   \
-  Limb t = 0;                                        \
-  long i = -static_cast<long>(n);                    \
-  __asm__ volatile(                                  \
-      "add $-1, %[c]\n\t"                            \
-      "1:\n\t"                                       \
-      "jrcxz 2f\n\t"                                 \
-      "mov (%[y],%[i],8), %[t]\n\t" op               \
-      " %[t], (%[x],%[i],8)\n\t"                     \
-      "mov 8(%[y],%[i],8), %[t]\n\t" op              \
-      " %[t], 8(%[x],%[i],8)\n\t"                    \
-      "mov 16(%[y],%[i],8), %[t]\n\t" op             \
-      " %[t], 16(%[x],%[i],8)\n\t"                   \
-      "mov 24(%[y],%[i],8), %[t]\n\t" op             \
-      " %[t], 24(%[x],%[i],8)\n\t"                   \
-      "lea 4(%[i]), %[i]\n\t"                        \
-      "jmp 1b\n\t"                                   \
-      "2:\n\t"                                       \
-      "mov $0, %[c]\n\t"                             \
-      "adc $0, %[c]\n\t"                             \
-      : [c] "+&r"(carry), [t] "=&r"(t), [i] "+&c"(i) \
-      : [x] "r"(x + n), [y] "r"(y + n)               \
-      : "cc", "memory");                             \
-  return carry
-
-inline Limb add_n_adc(Limb* x, const Limb* y, std::size_t n, Limb carry) noexcept {
-  MORVANE_LIMBS_ADC_LOOP("adc");
-}
-inline Limb sub_n_sbb(Limb* x, const Limb* y, std::size_t n, Limb carry) noexcept {
-  MORVANE_LIMBS_ADC_LOOP("sbb");
-}
-#undef MORVANE_LIMBS_ADC_LOOP
-#endif
 
 // x = x * m + a over n limbs; returns the limb carried out of the top. With n == 0 the
 // carry is just a.
 inline Limb mul_1_add(Limb* x, std::size_t n, Limb m, Limb a) noexcept {
   Limb carry = a;
   std::size_t i = 0;
-#ifdef MORVANE_LIMBS_X86_ADX
-  if (n >= 4 && has_adx()) {
+#ifdef MORVANE_HAVE_X86_64_ASM
+  if (n >= 4 && base::has_x86_adx()) {
     // The odd limbs first, then the rest four at a time.
     for (; i < n % 4; ++i) {
       const DoubleLimb t = static_cast<DoubleLimb>(x[i]) * m + carry;
@@ -218,8 +102,8 @@ inline Limb mul_1_add(Limb* x, std::size_t n, Limb m, Limb a) noexcept {
 inline Limb addmul_1(Limb* r, const Limb* a, std::size_t n, Limb m) noexcept {
   Limb carry = 0;
   std::size_t i = 0;
-#ifdef MORVANE_LIMBS_X86_ADX
-  if (n >= 4 && has_adx()) {
+#ifdef MORVANE_HAVE_X86_64_ASM
+  if (n >= 4 && base::has_x86_adx()) {
     for (; i < n % 4; ++i) {
       const DoubleLimb t = static_cast<DoubleLimb>(a[i]) * m + r[i] + carry;
       r[i] = static_cast<Limb>(t);

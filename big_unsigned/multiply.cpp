@@ -110,7 +110,7 @@ void mul_rec(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_
 Limb add_n(Limb* x, const Limb* y, std::size_t n) noexcept {
   Limb carry = 0;
   std::size_t i = 0;
-#ifdef MORVANE_LIMBS_X86_ADX
+#ifdef MORVANE_HAVE_X86_64_ASM
   // Plain adc, which every x86-64 has; the odd limbs go first.
   const std::size_t odd = n >= 4 ? n % 4 : n;
 #else
@@ -122,7 +122,7 @@ Limb add_n(Limb* x, const Limb* y, std::size_t n) noexcept {
     x[i] = s + carry;
     carry = c1 | (x[i] < s ? 1 : 0);
   }
-#ifdef MORVANE_LIMBS_X86_ADX
+#ifdef MORVANE_HAVE_X86_64_ASM
   if (i < n) carry = add_n_adc(x + i, y + i, n - i, carry);
 #endif
   return carry;
@@ -131,7 +131,7 @@ Limb add_n(Limb* x, const Limb* y, std::size_t n) noexcept {
 Limb sub_n(Limb* x, const Limb* y, std::size_t n) noexcept {
   Limb borrow = 0;
   std::size_t i = 0;
-#ifdef MORVANE_LIMBS_X86_ADX
+#ifdef MORVANE_HAVE_X86_64_ASM
   const std::size_t odd = n >= 4 ? n % 4 : n;
 #else
   const std::size_t odd = n;
@@ -142,7 +142,7 @@ Limb sub_n(Limb* x, const Limb* y, std::size_t n) noexcept {
     x[i] = d - borrow;
     borrow = b1 | (x[i] > d ? 1 : 0);
   }
-#ifdef MORVANE_LIMBS_X86_ADX
+#ifdef MORVANE_HAVE_X86_64_ASM
   if (i < n) borrow = sub_n_sbb(x + i, y + i, n - i, borrow);
 #endif
   return borrow;

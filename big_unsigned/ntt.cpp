@@ -84,7 +84,10 @@ void recombine(Limb* out, std::size_t count, const Limb* res, unsigned log_n) no
 
 }  // namespace
 
-bool ntt_fits(std::size_t n) noexcept { return n >= 2 && n <= (std::size_t{1} << kMaxLog); }
+// Compared in 64 bits: with a 32-bit size_t, 1 << kMaxLog would not fit.
+bool ntt_fits(std::size_t n) noexcept {
+  return n >= 2 && std::uint64_t{n} <= (std::uint64_t{1} << kMaxLog);
+}
 
 unsigned ntt_log_points(std::size_t n) noexcept { return log_points(n); }
 

@@ -2,6 +2,8 @@
 // first, then written out most significant first.
 #include <cstddef>
 
+#include "base/allocate.h"
+#include "base/platform.h"
 #include "big_unsigned/big_unsigned.h"
 #include "big_unsigned/decimal_chunks.h"
 #include "big_unsigned/limbs.h"
@@ -13,12 +15,12 @@ using detail::kChunkBase;
 using detail::kChunkDigits;
 using limbs::Limb;
 
-// a + b * c, refusing to wrap.
-std::size_t checked_add_mul(std::size_t a, std::size_t b, std::size_t c) {
+// a + b * c, the length of a text to allocate: one that would wrap fails as too large.
+std::size_t checked_add_mul(std::size_t a, std::size_t b, std::size_t c) noexcept {
   std::size_t product = 0;
   std::size_t sum = 0;
-  if (__builtin_mul_overflow(b, c, &product) || __builtin_add_overflow(a, product, &sum)) {
-    throw std::bad_alloc();
+  if (!base::checked_mul(b, c, product) || !base::checked_add(a, product, sum)) {
+    base::out_of_memory();
   }
   return sum;
 }

@@ -322,9 +322,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(status == 0);
   std::string expected;
-  describe(flat.macro == MORVANE_MACRO_BYTES ? morvane::bytes::bytes(std::move(*stream))
-                                             : morvane::bytesmin::bytesmin(std::move(*stream)),
-           expected);
+  const morvane::host::Expansion expansion = flat.macro == MORVANE_MACRO_BYTES
+                                                 ? morvane::bytes::bytes(std::move(*stream))
+                                                 : morvane::bytesmin::bytesmin(std::move(*stream));
+  describe(morvane::fuzz::tokens_of(expansion), expected);
   FUZZ_CHECK(received.output == expected);
   // Arrays cross as text and errors, whose tokens carry names and a string, as tokens.
   FUZZ_CHECK((received.text_calls == 1) ==

@@ -77,8 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         : kLiteralSpan;
   const Span literal_span = minus ? kMinusSpan : kLiteralSpan;
 
-  const Expanded wide = morvane::fuzz::read_expansion(morvane::bytes::bytes(input));
-  const Expanded narrow = morvane::fuzz::read_expansion(morvane::bytesmin::bytesmin(input));
+  const Expanded wide =
+      morvane::fuzz::read_expansion(morvane::fuzz::tokens_of(morvane::bytes::bytes(input)));
+  const Expanded narrow =
+      morvane::fuzz::read_expansion(morvane::fuzz::tokens_of(morvane::bytesmin::bytesmin(input)));
 
   const auto scanned = morvane::scan_int_text(minus ? "-" + text : text);
   if (!scanned) {

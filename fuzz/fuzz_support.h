@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/panic.h"
 #include "host/token_stream.h"
 
 // Aborts rather than throws: an exception could be swallowed by the code under test.
@@ -98,6 +99,12 @@ inline bool is_punct(const host::TokenTree& tree, char32_t c, host::Spacing spac
 inline bool is_ident(const host::TokenTree& tree, std::string_view name, host::Span span) {
   const host::Ident* ident = tree.ident();
   return ident != nullptr && ident->to_string() == name && ident->span() == span;
+}
+
+// An expander's tokens: no input makes it panic.
+inline const host::TokenStream& tokens_of(const host::Expansion& expansion) {
+  FUZZ_CHECK(expansion.ok());
+  return *expansion.value();
 }
 
 // An expander's output must be exactly one of the two shapes; anything else fails.

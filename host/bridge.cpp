@@ -1,9 +1,9 @@
 // The C++ side of the compiler crossing: rebuilds the input stream from flat tokens, runs
-// the expander, hands its result to the Rust side as source text or else flat, and turns
-// every C++ failure into a status with a text so that nothing unwinds into Rust.
+// the expander, and hands its result to the Rust side as source text or else flat, or its
+// failure as a status with a text.
 #include "host/bridge.h"
 
-#include <new>
+#include <string.h>
 
 #include "host/panic.h"
 #include "host/source_text.h"
@@ -20,14 +20,13 @@ struct OpenGroup {
   TokenStream stream;
 };
 
-struct MalformedInput {};
-
 TextView text_of(const morvane_token& token) {
   return token.text_len == 0 ? TextView() : TextView(token.text, token.text_len);
 }
 
-// Iterative, so nesting depth costs heap, not stack.
-TokenStream read_stream(const morvane_token* tokens, size_t count) {
+// Iterative, so nesting depth costs heap, not stack. Nothing for tokens that do not make
+// a stream.
+base::Optional<TokenStream> read_stream(const morvane_token* tokens, size_t count) {
   base::List<OpenGroup> open;
   TokenStream top;
   auto current = [&]() -> TokenStream& { return open.empty() ? top : open.back().stream; };
@@ -36,12 +35,12 @@ TokenStream read_stream(const morvane_token* tokens, size_t count) {
     const Span span = Span::from_handle(token.span);
     switch (token.kind) {
       case MORVANE_TOKEN_GROUP_OPEN:
-        if (token.delimiter > MORVANE_DELIMITER_NONE) throw MalformedInput();
+        if (token.delimiter > MORVANE_DELIMITER_NONE) return {};
         open.push_back({static_cast<Delimiter>(token.delimiter), Span::from_handle(token.span_open),
                         Span::from_handle(token.span_close), span, TokenStream()});
         break;
       case MORVANE_TOKEN_GROUP_CLOSE: {
-        if (open.empty()) throw MalformedInput();
+        if (open.empty()) return {};
         OpenGroup group = base::move(open.back());
         open.pop_back();
         current().push_back(
@@ -60,10 +59,10 @@ TokenStream read_stream(const morvane_token* tokens, size_t count) {
         current().push_back(Literal(Text(text_of(token)), span));
         break;
       default:
-        throw MalformedInput();
+        return {};
     }
   }
-  if (!open.empty()) throw MalformedInput();
+  if (!open.empty()) return {};
   return top;
 }
 
@@ -132,8 +131,20 @@ void flatten_into(const TokenStream& stream, base::List<morvane_token>& out) {
   }
 }
 
-void report_failure(const morvane_output& output, const char* text) {
-  output.failure(output.context, text, __builtin_strlen(text));
+Expansion run_expander(uint8_t macro_id, TokenStream stream) {
+  switch (macro_id) {
+    case MORVANE_MACRO_BYTES:
+      return bytes::bytes(base::move(stream));
+    case MORVANE_MACRO_BYTESMIN:
+      return bytesmin::bytesmin(base::move(stream));
+  }
+  return Panic("unknown macro");
+}
+
+// Returns the status of a failed expansion.
+int report_failure(const morvane_output& output, const char* text) {
+  output.failure(output.context, text, strlen(text));
+  return 1;
 }
 
 }  // namespace
@@ -142,38 +153,19 @@ void report_failure(const morvane_output& output, const char* text) {
 extern "C" int morvane_expand(uint8_t macro_id, const morvane_token* input, size_t input_len,
                               const morvane_output* output) {
   using namespace morvane;
-  try {
-    host::TokenStream stream = host::read_stream(input, input_len);
-    host::TokenStream result;
-    switch (macro_id) {
-      case MORVANE_MACRO_BYTES:
-        result = bytes::bytes(base::move(stream));
-        break;
-      case MORVANE_MACRO_BYTESMIN:
-        result = bytesmin::bytesmin(base::move(stream));
-        break;
-      default:
-        host::report_failure(*output, "unknown macro");
-        return 1;
-    }
-    if (const base::Optional<base::Text> text = host::call_site_source_text(result)) {
-      output->text(output->context, text->data(), text->size());
-      return 0;
-    }
-    base::List<morvane_token> flat;
-    host::flatten_into(result, flat);
-    output->tokens(output->context, flat.data(), flat.size());
-    return 0;
-  } catch (const host::Panic& panic) {
-    host::report_failure(*output, panic.what());
-  } catch (const host::MalformedInput&) {
-    host::report_failure(*output, "malformed token stream from the compiler");
-  } catch (const std::bad_alloc&) {
-    host::report_failure(*output, "memory allocation failed");
-  } catch (const std::exception& failure) {
-    host::report_failure(*output, failure.what());
-  } catch (...) {
-    host::report_failure(*output, "unknown C++ exception");
+  base::Optional<host::TokenStream> stream = host::read_stream(input, input_len);
+  if (!stream) return host::report_failure(*output, "malformed token stream from the compiler");
+  const host::Expansion expansion = host::run_expander(macro_id, base::move(*stream));
+  if (const host::Panic* panic = expansion.error()) {
+    return host::report_failure(*output, panic->what());
   }
-  return 1;
+  const host::TokenStream& result = *expansion.value();
+  if (const base::Optional<base::Text> text = host::call_site_source_text(result)) {
+    output->text(output->context, text->data(), text->size());
+    return 0;
+  }
+  base::List<morvane_token> flat;
+  host::flatten_into(result, flat);
+  output->tokens(output->context, flat.data(), flat.size());
+  return 0;
 }

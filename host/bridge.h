@@ -69,7 +69,7 @@ typedef struct morvane_output {
 } morvane_output;
 
 /* Expands one use of a macro. Returns 0 after calling output->tokens or output->text, 1
- * after calling output->failure. Never throws and never aborts. */
+ * after calling output->failure. Never unwinds; ends the process only when memory runs out. */
 int morvane_expand(uint8_t macro_id, const morvane_token* input, size_t input_len,
                    const morvane_output* output);
 

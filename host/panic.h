@@ -1,11 +1,14 @@
-// A failure that ends one expansion the way a Rust panic does: the compiler crossing
-// catches it and panics with its text, so the compiler reports a failed expansion.
+// A failure that ends one expansion the way a Rust panic ends a Rust macro's: an expander
+// returns it in place of its tokens, and the compiler crossing reports it to the compiler
+// as a failed expansion that carries its text. A value, like every failure of the core: no
+// C++ exception is ever raised.
 #pragma once
+
+#include "base/result.h"
+#include "host/token_stream.h"
 
 namespace morvane::host {
 
-// Not a std::exception, whose header every file that raises one would pay for; the
-// crossing catches it by name.
 class Panic final {
  public:
   // `text` must outlive the panic: it is always a string literal.
@@ -15,5 +18,8 @@ class Panic final {
  private:
   const char* text_;
 };
+
+// What an expander gives back: its output stream, or the panic that ends it instead.
+using Expansion = base::Result<TokenStream, Panic>;
 
 }  // namespace morvane::host

@@ -1,5 +1,7 @@
 #include "host/source_text.h"
 
+#include <string.h>
+
 namespace morvane::host {
 namespace {
 
@@ -11,7 +13,7 @@ constexpr char kClosing[] = {')', '}', ']'};
 bool lexes_as_punct(char32_t ch) {
   static constexpr char kPunctuation[] = "=<>!~+-*/%^&|@.,;:#$?";
   return ch != 0 && ch < 0x80 &&
-         __builtin_memchr(kPunctuation, static_cast<int>(ch), sizeof kPunctuation - 1) != nullptr;
+         memchr(kPunctuation, static_cast<int>(ch), sizeof kPunctuation - 1) != nullptr;
 }
 
 }  // namespace

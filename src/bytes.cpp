@@ -1,5 +1,8 @@
 #include "src/bytes.h"
 
+#include <string.h>
+
+#include "base/platform.h"
 #include "emit/emit_byte_array.h"
 #include "host/panic.h"
 #include "src/literal_value.h"
@@ -45,33 +48,20 @@ size_t count_leading_zero_digits(TextView text, const LiteralForm& form) {
   return zeros;
 }
 
-// Limits that no literal short enough to fit in memory can reach.
-[[noreturn]] void overflow() { throw host::Panic("overflow"); }
+// For the limits that no literal short enough to fit in memory can reach.
+host::Panic overflow() { return host::Panic("overflow"); }
 
-size_t checked_mul(size_t a, size_t b) {
-  size_t product;
-  if (__builtin_mul_overflow(a, b, &product)) overflow();
-  return product;
-}
-
-size_t checked_add(size_t a, size_t b) {
-  size_t sum;
-  if (__builtin_add_overflow(a, b, &sum)) overflow();
-  return sum;
-}
-
-size_t to_machine_word(uint64_t count) {
+// The count as a machine word, or nothing where size_t is narrower and it does not fit.
+base::Optional<size_t> to_machine_word(uint64_t count) {
   if constexpr (sizeof(size_t) < sizeof(uint64_t)) {
-    if (count > static_cast<uint64_t>(static_cast<size_t>(-1))) {
-      throw host::Panic("overflow: out of range integral type conversion attempted");
-    }
+    if (count > static_cast<uint64_t>(static_cast<size_t>(-1))) return {};
   }
   return static_cast<size_t>(count);
 }
 
 }  // namespace
 
-host::TokenStream bytes(host::TokenStream input) {
+host::Expansion bytes(host::TokenStream input) {
   auto read = read_literal_value(input);
   if (const MacroError* error = read.error()) return compile_error_tokens(*error);
   const auto& [literal, value] = *read.value();
@@ -80,7 +70,9 @@ host::TokenStream bytes(host::TokenStream input) {
   const size_t leading_zero_digits = count_leading_zero_digits(literal.text, form);
   size_t leading_zero_bits = 0;
   if (form.bits_per_digit != 0) {
-    leading_zero_bits = checked_mul(leading_zero_digits, form.bits_per_digit);
+    if (!base::checked_mul(leading_zero_digits, form.bits_per_digit, leading_zero_bits)) {
+      return overflow();
+    }
   } else if (leading_zero_digits > 0) {
     return compile_error_tokens(MacroError::at(
         literal.span,
@@ -89,13 +81,19 @@ host::TokenStream bytes(host::TokenStream input) {
             .append(" form")));
   }
 
-  const size_t bit_length = to_machine_word(value.bit_length());
+  const base::Optional<size_t> bit_length = to_machine_word(value.bit_length());
+  if (!bit_length) return host::Panic("overflow: out of range integral type conversion attempted");
   const base::List<uint8_t> value_bytes = value.big_endian_bytes();
-  const size_t byte_width = checked_add(checked_add(leading_zero_bits, bit_length), 7) >> 3;
+  size_t width_bits = 0;
+  if (!base::checked_add(leading_zero_bits, *bit_length, width_bits) ||
+      !base::checked_add(width_bits, 7, width_bits)) {
+    return overflow();
+  }
+  const size_t byte_width = width_bits >> 3;
 
   // Never narrower than the value: a zero value always has a leading zero digit here.
   base::List<uint8_t> buffer(byte_width);
-  __builtin_memcpy(buffer.end() - value_bytes.size(), value_bytes.data(), value_bytes.size());
+  memcpy(buffer.end() - value_bytes.size(), value_bytes.data(), value_bytes.size());
   return emit_byte_array(buffer);
 }
 

@@ -2,12 +2,13 @@
 // written in hexadecimal and binary form; decimal and octal form refuse leading zeros.
 #pragma once
 
+#include "host/panic.h"
 #include "host/token_stream.h"
 
 namespace morvane::bytes {
 
-// Bad input comes back as compile-error tokens. Throws only the "overflow" failure of a
-// width that no real literal reaches, and std::bad_alloc.
-host::TokenStream bytes(host::TokenStream input);
+// Bad input comes back as compile-error tokens. The only panic is "overflow", for a width
+// that no real literal reaches.
+host::Expansion bytes(host::TokenStream input);
 
 }  // namespace morvane::bytes

@@ -5,7 +5,7 @@
 
 namespace morvane::bytesmin {
 
-host::TokenStream bytesmin(host::TokenStream input) {
+host::Expansion bytesmin(host::TokenStream input) {
   auto read = read_literal_value(input);
   if (const MacroError* error = read.error()) return compile_error_tokens(*error);
   return emit_byte_array(read.value()->value.big_endian_bytes());

@@ -2,11 +2,12 @@
 // whatever its form.
 #pragma once
 
+#include "host/panic.h"
 #include "host/token_stream.h"
 
 namespace morvane::bytesmin {
 
-// Bad input comes back as compile-error tokens; only std::bad_alloc is thrown.
-host::TokenStream bytesmin(host::TokenStream input);
+// Bad input comes back as compile-error tokens; it never panics.
+host::Expansion bytesmin(host::TokenStream input);
 
 }  // namespace morvane::bytesmin

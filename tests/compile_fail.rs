@@ -48,7 +48,7 @@ fn fixtures_fail_with_exactly_their_errors() {
     let negated = work.join(format!("{}negated{}", DLL_PREFIX, DLL_SUFFIX));
     let link_core = |rustc: &mut Command| {
         rustc.arg("-L").arg(format!("native={}", env!("OUT_DIR")));
-        rustc.args(["-l", "static=morvane_core", "-l", "dylib=stdc++"]);
+        rustc.args(["-l", "static=morvane_core"]);
     };
     thread::scope(|scope| {
         scope.spawn(|| build_proc_macro("morvane", "src/lib.rs", &morvane, link_core));

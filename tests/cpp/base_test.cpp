@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/list.h"
 #include "base/optional.h"
@@ -110,6 +111,30 @@ TEST(OptionalAndResult, HoldExactlyWhatTheyWereGiven) {
     EXPECT_EQ(Tracked::live, 1);
   }
   EXPECT_EQ(Tracked::live, 0);
+}
+
+// Appending a container's own contents, when the append has to grow it: the source lives in
+// the buffer that the growth replaces.
+TEST(AppendToItself, CopiesBeforeTheOldBufferGoes) {
+  Text text("abc");
+  while (text.size() < 40) text.append(text.view());
+  std::string expected = "abc";
+  while (expected.size() < 40) expected += expected;
+  EXPECT_EQ(std::string(text), expected);
+
+  List<int> numbers{1, 2, 3};
+  numbers.append(numbers.data(), numbers.size());
+  numbers.append(numbers.data() + 1, 2);
+  EXPECT_EQ(std::vector<int>(numbers.begin(), numbers.end()),
+            (std::vector<int>{1, 2, 3, 1, 2, 3, 2, 3}));
+
+  List<Tracked> tracked;
+  tracked.emplace_back("x");
+  tracked.emplace_back("y");
+  tracked.append(tracked.data(), tracked.size());
+  ASSERT_EQ(tracked.size(), 4u);
+  EXPECT_EQ(tracked[2].value, "x");
+  EXPECT_EQ(tracked[3].value, "y");
 }
 
 }  // namespace

@@ -247,8 +247,11 @@ Outcome outcome_of(const TokenStream& stream, bool at_call_site = false) {
 
 Outcome expand_in_cpp(const Prepared& input, morvane_macro macro) {
   TokenStream stream = input.source.stream;
-  return outcome_of(macro == MORVANE_MACRO_BYTES ? bytes::bytes(std::move(stream))
-                                                 : bytesmin::bytesmin(std::move(stream)));
+  const host::Expansion expansion = macro == MORVANE_MACRO_BYTES
+                                        ? bytes::bytes(std::move(stream))
+                                        : bytesmin::bytesmin(std::move(stream));
+  if (const host::Panic* panic = expansion.error()) return {panic->what(), "panic"};
+  return outcome_of(*expansion.value());
 }
 
 Outcome expand_through_bridge(const Prepared& input, morvane_macro macro) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/panic.h"
 #include "host/token_stream.h"
 #include "support/rust_printer.h"
 #include "support/test_lexer.h"
@@ -15,7 +16,7 @@
 namespace morvane::testing {
 
 struct Expansion {
-  std::string rust;             // the output as Rust source
+  std::string rust;             // the output as Rust source, or "panic: " and its text
   std::set<std::string> spans;  // every span the output carries, described
   host::TokenStream tokens;
 };
@@ -36,7 +37,12 @@ template <typename Expander>
 Expansion expand(Expander expander, std::string_view text) {
   Source source = lex(text);
   Expansion expansion;
-  expansion.tokens = expander(std::move(source.stream));
+  host::Expansion result = expander(std::move(source.stream));
+  if (const host::Panic* panic = result.error()) {
+    expansion.rust = std::string("panic: ") + panic->what();
+    return expansion;
+  }
+  expansion.tokens = std::move(*result.value());
   expansion.rust = to_rust_source(expansion.tokens);
   collect_spans(expansion.tokens, source, expansion.spans);
   return expansion;

@@ -1,0 +1,96 @@
+// Everything the core asks of a particular compiler or machine, decided in this one place:
+// the 128-bit product, byte order and byte swaps, and whether the x86-64 limb loops (with
+// their processor check) are built. Everything else is standard C++20.
+//
+// Each choice falls back on standard C++. Defining MORVANE_PORTABLE takes every fallback
+// on any compiler, so that the code other compilers run is built and tested here too.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <bit>
+
+#include "base/uint128.h"
+
+#if defined(__SIZEOF_INT128__) && !defined(MORVANE_PORTABLE)
+#define MORVANE_HAVE_INT128 1
+#endif
+
+// GCC and clang, also for Windows, on x86-64: the compilers whose inline assembly the limb
+// loops are written in.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(MORVANE_PORTABLE)
+#define MORVANE_HAVE_X86_64_ASM 1
+#include <cpuid.h>
+#endif
+
+namespace morvane::base {
+
+// Holds the full product of two 64-bit numbers plus a 64-bit number or two.
+#ifdef MORVANE_HAVE_INT128
+// __extension__ keeps -Wpedantic quiet about a type the standard does not name.
+__extension__ typedef unsigned __int128 WideUint;
+#else
+using WideUint = Uint128;
+#endif
+
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
+              "bytes are ordered neither little- nor big-endian");
+
+constexpr uint64_t byte_swap(uint64_t x) noexcept {
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_bswap64(x);
+#else
+  x = ((x & 0x00ff00ff00ff00ffu) << 8) | ((x >> 8) & 0x00ff00ff00ff00ffu);
+  x = ((x & 0x0000ffff0000ffffu) << 16) | ((x >> 16) & 0x0000ffff0000ffffu);
+  return (x << 32) | (x >> 32);
+#endif
+}
+
+// Eight bytes as a number, the first byte least significant, on any machine.
+inline uint64_t load_little_endian(const void* bytes) noexcept {
+  uint64_t x = 0;
+  memcpy(&x, bytes, sizeof x);
+  if constexpr (std::endian::native == std::endian::big) x = byte_swap(x);
+  return x;
+}
+
+// A number as eight bytes, most significant first, on any machine.
+inline void store_big_endian(void* bytes, uint64_t x) noexcept {
+  if constexpr (std::endian::native == std::endian::little) x = byte_swap(x);
+  memcpy(bytes, &x, sizeof x);
+}
+
+// a + b and a * b into `result`; false, with `result` unspecified, where they would wrap.
+constexpr bool checked_add(size_t a, size_t b, size_t& result) noexcept {
+  result = a + b;
+  return result >= a;
+}
+constexpr bool checked_mul(size_t a, size_t b, size_t& result) noexcept {
+  result = a * b;
+  return a == 0 || result / a == b;
+}
+
+#ifdef MORVANE_HAVE_X86_64_ASM
+namespace detail {
+// 0 until the processor has been asked, then 1 or -1. Threads that race on the first
+// question get the same answer, so relaxed order is enough.
+inline constinit int x86_adx_state = 0;
+}  // namespace detail
+
+// Whether the processor has mulx (BMI2) and adcx/adox (ADX). Asks once per process.
+inline bool has_x86_adx() noexcept {
+  int state = __atomic_load_n(&detail::x86_adx_state, __ATOMIC_RELAXED);
+  if (state == 0) {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    const bool supported = __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & (1u << 8)) != 0 &&
+                           (b & (1u << 19)) != 0;
+    state = supported ? 1 : -1;
+    __atomic_store_n(&detail::x86_adx_state, state, __ATOMIC_RELAXED);
+  }
+  return state > 0;
+}
+#endif
+
+}  // namespace morvane::base

@@ -1,0 +1,123 @@
+// The limb loops in x86-64 assembly, for GCC and clang (base/platform.h decides). Each
+// handles a multiple of four limbs; limbs.h runs the rest and chooses between these and
+// the portable loops.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace morvane::limbs {
+
+using Limb = std::uint64_t;
+
+// mulx with two independent carry chains (adcx, adox) is about twice as fast as what the
+// compilers make of the portable loops, whose carries form one chain of add and adc: the
+// callers check base::has_x86_adx() first.
+
+// r[0, n) += a[0, n) * m + carry for n a multiple of 4; returns the carry limb. The loop
+// counts up to zero in rcx so that jrcxz, which reads no flags, can end it. volatile, since
+// a caller may drop the carry but never the stores.
+inline Limb addmul_1_adx(Limb* r, const Limb* a, std::size_t n, Limb m, Limb carry) noexcept {
+  Limb lo = 0;
+  Limb hi = 0;
+  std::ptrdiff_t i = -static_cast<std::ptrdiff_t>(n);
+  __asm__ volatile(
+      "xor %[lo], %[lo]\n\t"
+      "1:\n\t"
+      "jrcxz 2f\n\t"
+      "mulx (%[a],%[i],8), %[lo], %[hi]\n\t"
+      "adcx %[c], %[lo]\n\t"
+      "adox (%[r],%[i],8), %[lo]\n\t"
+      "mov %[lo], (%[r],%[i],8)\n\t"
+      "mulx 8(%[a],%[i],8), %[lo], %[c]\n\t"
+      "adcx %[hi], %[lo]\n\t"
+      "adox 8(%[r],%[i],8), %[lo]\n\t"
+      "mov %[lo], 8(%[r],%[i],8)\n\t"
+      "mulx 16(%[a],%[i],8), %[lo], %[hi]\n\t"
+      "adcx %[c], %[lo]\n\t"
+      "adox 16(%[r],%[i],8), %[lo]\n\t"
+      "mov %[lo], 16(%[r],%[i],8)\n\t"
+      "mulx 24(%[a],%[i],8), %[lo], %[c]\n\t"
+      "adcx %[hi], %[lo]\n\t"
+      "adox 24(%[r],%[i],8), %[lo]\n\t"
+      "mov %[lo], 24(%[r],%[i],8)\n\t"
+      "lea 4(%[i]), %[i]\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      "mov $0, %[lo]\n\t"
+      "adcx %[lo], %[c]\n\t"
+      "adox %[lo], %[c]\n\t"
+      : [c] "+&r"(carry), [lo] "=&r"(lo), [hi] "=&r"(hi), [i] "+&c"(i)
+      : [a] "r"(a + n), [r] "r"(r + n), "d"(m)
+      : "cc", "memory");
+  return carry;
+}
+
+// x[0, n) = x * m + carry for n a multiple of 4; returns the carry limb.
+inline Limb mul_1_adx(Limb* x, std::size_t n, Limb m, Limb carry) noexcept {
+  Limb lo = 0;
+  Limb hi = 0;
+  std::ptrdiff_t i = -static_cast<std::ptrdiff_t>(n);
+  __asm__ volatile(
+      "xor %[lo], %[lo]\n\t"
+      "1:\n\t"
+      "jrcxz 2f\n\t"
+      "mulx (%[x],%[i],8), %[lo], %[hi]\n\t"
+      "adcx %[c], %[lo]\n\t"
+      "mov %[lo], (%[x],%[i],8)\n\t"
+      "mulx 8(%[x],%[i],8), %[lo], %[c]\n\t"
+      "adcx %[hi], %[lo]\n\t"
+      "mov %[lo], 8(%[x],%[i],8)\n\t"
+      "mulx 16(%[x],%[i],8), %[lo], %[hi]\n\t"
+      "adcx %[c], %[lo]\n\t"
+      "mov %[lo], 16(%[x],%[i],8)\n\t"
+      "mulx 24(%[x],%[i],8), %[lo], %[c]\n\t"
+      "adcx %[hi], %[lo]\n\t"
+      "mov %[lo], 24(%[x],%[i],8)\n\t"
+      "lea 4(%[i]), %[i]\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      "mov $0, %[lo]\n\t"
+      "adcx %[lo], %[c]\n\t"
+      : [c] "+&r"(carry), [lo] "=&r"(lo), [hi] "=&r"(hi), [i] "+&c"(i)
+      : [x] "r"(x + n), "d"(m)
+      : "cc", "memory");
+  return carry;
+}
+
+// x[0, n) += y[0, n) + carry (0 or 1) for n a multiple of 4 (sub: -= y + borrow); returns
+// the carry (borrow) out. Adding -1 to the carry puts it into CF.
+#define MORVANE_LIMBS_ADC_LOOP(op)                    \
+  Limb t = 0;                                         \
+  std::ptrdiff_t i = -static_cast<std::ptrdiff_t>(n); \
+  __asm__ volatile(                                   \
+      "add $-1, %[c]\n\t"                             \
+      "1:\n\t"                                        \
+      "jrcxz 2f\n\t"                                  \
+      "mov (%[y],%[i],8), %[t]\n\t" op                \
+      " %[t], (%[x],%[i],8)\n\t"                      \
+      "mov 8(%[y],%[i],8), %[t]\n\t" op               \
+      " %[t], 8(%[x],%[i],8)\n\t"                     \
+      "mov 16(%[y],%[i],8), %[t]\n\t" op              \
+      " %[t], 16(%[x],%[i],8)\n\t"                    \
+      "mov 24(%[y],%[i],8), %[t]\n\t" op              \
+      " %[t], 24(%[x],%[i],8)\n\t"                    \
+      "lea 4(%[i]), %[i]\n\t"                         \
+      "jmp 1b\n\t"                                    \
+      "2:\n\t"                                        \
+      "mov $0, %[c]\n\t"                              \
+      "adc $0, %[c]\n\t"                              \
+      : [c] "+&r"(carry), [t] "=&r"(t), [i] "+&c"(i)  \
+      : [x] "r"(x + n), [y] "r"(y + n)                \
+      : "cc", "memory");                              \
+  return carry
+
+inline Limb add_n_adc(Limb* x, const Limb* y, std::size_t n, Limb carry) noexcept {
+  MORVANE_LIMBS_ADC_LOOP("adc");
+}
+inline Limb sub_n_sbb(Limb* x, const Limb* y, std::size_t n, Limb carry) noexcept {
+  MORVANE_LIMBS_ADC_LOOP("sbb");
+}
+#undef MORVANE_LIMBS_ADC_LOOP
+
+}  // namespace morvane::limbs
