@@ -1,4 +1,4 @@
-// A borrowed run of bytes, in place of std::span<const uint8_t> and its header.
+// A borrowed run of bytes, in place of std::span<const uint8_t> (base/README.md says why).
 #pragma once
 
 #include <stddef.h>

@@ -1,5 +1,4 @@
-// A growable array, in place of std::vector, whose header (with what it pulls in) costs a
-// file about a fifth of a second to parse.
+// A growable array, in place of std::vector (base/README.md says why).
 #pragma once
 
 #include <stddef.h>

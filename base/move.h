@@ -1,6 +1,4 @@
-// std::move and std::forward without <utility>: the core's headers stay free of the
-// standard library's heavy headers, which would cost every file that includes them far more
-// to parse than its own code.
+// std::move and std::forward without <utility> (base/README.md says why).
 #pragma once
 
 namespace morvane::base {

@@ -1,4 +1,4 @@
-// A value or nothing, in place of std::optional and its header.
+// A value or nothing, in place of std::optional (base/README.md says why).
 #pragma once
 
 #include <new>

@@ -1,4 +1,5 @@
-// A value or the error that took its place, in place of std::variant and its header.
+// A value or the error that took its place, in place of std::variant (base/README.md says
+// why).
 #pragma once
 
 #include <new>

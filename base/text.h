@@ -1,6 +1,5 @@
-// Byte strings: TextView borrows one, Text owns one. They take the place of std::string_view
-// and std::string, whose headers cost every file that includes them about a quarter of a
-// second to parse.
+// Byte strings: TextView borrows one, Text owns one, in place of std::string_view and
+// std::string (base/README.md says why).
 #pragma once
 
 #include <stddef.h>

@@ -1,23 +1,22 @@
 // An unsigned integer of unbounded size, with just the operations the expanders need:
-// reading decimal and power-of-two-radix digit text, the bit length, the big-endian bytes
-// and the decimal text.
+// reading decimal and power-of-two-radix digit text, the bit length and the big-endian
+// bytes.
 #pragma once
 
+#include <string.h>
 #include <cstddef>
 #include <cstdint>
-#include <string.h>
 
 #include "base/list.h"
 #include "base/optional.h"
 #include "base/text.h"
+#include "big_unsigned/limb.h"
 
 namespace morvane {
 
 class BigUnsigned {
  public:
-  // 64-bit limbs on every machine: the widest word whose products the compilers of
-  // 64-bit machines form in one instruction, so every digit step costs the least there.
-  using Limb = std::uint64_t;
+  using Limb = limbs::Limb;
 
   BigUnsigned() = default;  // zero
 
@@ -36,9 +35,6 @@ class BigUnsigned {
 
   // Base 256, most significant byte first, no leading 0 byte; exactly {0} for zero.
   base::List<std::uint8_t> big_endian_bytes() const;
-
-  // Base 10, most significant digit first, no leading zeros; "0" for zero.
-  base::Text to_decimal() const;
 
   bool is_zero() const noexcept { return limbs_.empty(); }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "base/ascii.h"
 #include "base/platform.h"
 #include "big_unsigned/limbs.h"
 
@@ -36,9 +37,8 @@ inline Limb read_8(const char* p, Limb& bad) noexcept {
 }
 
 inline Limb read_1(char c, Limb& bad) noexcept {
-  const Limb d = static_cast<Limb>(static_cast<unsigned char>(c)) - '0';
-  bad |= d > 9 ? 1 : 0;
-  return d;
+  bad |= base::is_ascii_digit(static_cast<unsigned char>(c)) ? 0 : 1;
+  return static_cast<Limb>(static_cast<unsigned char>(c)) - '0';
 }
 
 // Up to kChunkDigits digits as one limb.

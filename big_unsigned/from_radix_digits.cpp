@@ -2,6 +2,7 @@
 // placed, not multiplied in.
 #include <cstddef>
 
+#include "base/ascii.h"
 #include "base/move.h"
 #include "big_unsigned/big_unsigned.h"
 #include "big_unsigned/limbs.h"
@@ -15,14 +16,7 @@ using limbs::Limb;
 // The bits a digit stands for, for radix 2, 8 or 16; anything that is not a digit of the
 // radix reads as 0 so it can never reach a neighbour's bits.
 Limb radix_digit_value(char c, unsigned radix) noexcept {
-  unsigned value = radix;
-  if (c >= '0' && c <= '9') {
-    value = static_cast<unsigned>(c - '0');
-  } else if (c >= 'a' && c <= 'f') {
-    value = static_cast<unsigned>(c - 'a') + 10;
-  } else if (c >= 'A' && c <= 'F') {
-    value = static_cast<unsigned>(c - 'A') + 10;
-  }
+  const unsigned value = base::hex_digit_value(static_cast<unsigned char>(c));
   return value < radix ? value : 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/allocate.h"
 #include "base/platform.h"
+#include "big_unsigned/limb.h"
 
 #ifdef MORVANE_HAVE_X86_64_ASM
 #include "big_unsigned/limbs_x86_64.h"
@@ -17,10 +18,7 @@
 
 namespace morvane::limbs {
 
-using Limb = std::uint64_t;
 using DoubleLimb = base::WideUint;
-
-inline constexpr unsigned kLimbBits = 64;
 
 // Owns limbs that are always written before they are read: no zero-filling pass over them.
 class LimbBuffer {
@@ -59,8 +57,8 @@ inline void check_limb_count(std::size_t count) noexcept {
   if (count > kMaxLimbs) base::out_of_memory();
 }
 
-// For std::copy and std::fill, whose <algorithm> would cost every file that includes this
-// one a quarter of a second. The ranges of copy must not overlap.
+// std::copy and std::fill without <algorithm> (base/README.md says why). The ranges of
+// copy must not overlap.
 inline void copy(Limb* to, const Limb* from, std::size_t n) noexcept {
   if (n != 0) memcpy(to, from, n * sizeof(Limb));
 }
@@ -119,20 +117,6 @@ inline Limb addmul_1(Limb* r, const Limb* a, std::size_t n, Limb m) noexcept {
     carry = static_cast<Limb>(t >> kLimbBits);
   }
   return carry;
-}
-
-// x = x / d over n limbs; returns x mod d. d must not be 0.
-inline Limb div_1(Limb* x, std::size_t n, Limb d) noexcept {
-  Limb rem = 0;
-  for (std::size_t i = n; i-- > 0;) {
-    // rem < d keeps the quotient within one limb.
-    const DoubleLimb t = (static_cast<DoubleLimb>(rem) << kLimbBits) | x[i];
-    const Limb q = static_cast<Limb>(t / d);
-    // The remainder is below d, so its low limb alone is exact; saves a second division.
-    rem = x[i] - q * d;
-    x[i] = q;
-  }
-  return rem;
 }
 
 // The count of limbs left after dropping most significant zero limbs.

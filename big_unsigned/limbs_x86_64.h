@@ -4,11 +4,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+
+#include "big_unsigned/limb.h"
 
 namespace morvane::limbs {
-
-using Limb = std::uint64_t;
 
 // mulx with two independent carry chains (adcx, adox) is about twice as fast as what the
 // compilers make of the portable loops, whose carries form one chain of add and adc: the

@@ -81,9 +81,7 @@ void mul_unbalanced(Limb* out, const Limb* a, std::size_t na, const Limb* b, std
   for (std::size_t k = nb; k < na; k += nb) {
     const std::size_t len = nb < na - k ? nb : na - k;
     mul_rec<kUseNtt>(tmp, a + k, len, b, nb, rest);
-    copy(out + k + nb, tmp + nb, len);
-    const Limb carry = add_n(out + k, tmp, nb);
-    add_1(out + k + nb, len, carry);
+    add_slice_product(out + k, tmp, nb, len);
   }
 }
 
@@ -165,10 +163,21 @@ Limb sub_1(Limb* x, std::size_t n, Limb borrow) noexcept {
   return borrow;
 }
 
+Limb add_into(Limb* x, std::size_t n, const Limb* y, std::size_t m) noexcept {
+  return add_1(x + m, n - m, add_n(x, y, m));
+}
+
+void add_slice_product(Limb* out, const Limb* product, std::size_t n, std::size_t len) noexcept {
+  copy(out + n, product + n, len);
+  add_1(out + n, len, add_n(out, product, n));
+}
+
 std::size_t mul_scratch_size(std::size_t na, std::size_t nb) noexcept {
   // A Karatsuba step takes 4 ceil(na / 2) and recurses on half the size; an unbalanced
-  // slice takes 2 nb <= na and recurses on nb. Both stay under 4 na plus rounding.
-  return 4 * (na > nb ? na : nb) + 4 * kLimbBits;
+  // slice takes 2 nb <= na and recurses on nb. Both stay under 4 na plus the rounding up,
+  // at most 4 limbs a level, and each level at least halves a size_t.
+  constexpr std::size_t kMaxDepth = sizeof(std::size_t) * 8;
+  return 4 * (na > nb ? na : nb) + 4 * kMaxDepth;
 }
 
 void mul(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* scratch) {

@@ -38,5 +38,11 @@ Limb sub_n(Limb* x, const Limb* y, std::size_t n) noexcept;
 Limb add_1(Limb* x, std::size_t n, Limb carry) noexcept;
 // Subtracts borrow from x[0, n); returns what is borrowed past the top.
 Limb sub_1(Limb* x, std::size_t n, Limb borrow) noexcept;
+// x[0, n) += y[0, m) for m <= n; returns the carry out.
+Limb add_into(Limb* x, std::size_t n, const Limb* y, std::size_t m) noexcept;
+// Adds the product of one slice, of n + len limbs, at out: out[0, n) already holds limbs
+// and out[n, n + len) gets its first ones here. Products of slices of a long factor by a
+// short one are summed this way.
+void add_slice_product(Limb* out, const Limb* product, std::size_t n, std::size_t len) noexcept;
 
 }  // namespace morvane::limbs

@@ -20,8 +20,7 @@ using ntt::reduce_2p;
 using ntt::reduce_p;
 using ntt::to_montgomery;
 
-void pointwise(Limb* x, const Limb* y, std::size_t n, const Prime& shared) noexcept {
-  const Prime f = shared;  // a copy the stores through x cannot alias
+void pointwise(Limb* x, const Limb* y, std::size_t n, Prime f) noexcept {
   for (std::size_t i = 0; i < n; ++i) x[i] = mont_mul(x[i], y[i], f);
 }
 

@@ -19,7 +19,9 @@ constexpr Limb pow_mod(Limb base, Limb exp, Limb p) {
   return result;
 }
 
-// Arithmetic modulo p in Montgomery form with R = 2^64. Values stay lazily in [0, 2p);
+// Arithmetic modulo p in Montgomery form with R = 2^64. The transforms take a Prime by
+// value: a copy that their stores through limb pointers cannot alias, so its fields stay
+// in registers. Values stay lazily in [0, 2p);
 // p < 2^62 leaves room for sums up to 4p in a limb.
 struct Prime {
   Limb p;

@@ -13,8 +13,7 @@ namespace {
 constexpr std::size_t kDepthFirstBlock = std::size_t{1} << 12;
 
 // One decimation-in-frequency layer: (u, v) -> (u + v, (u - v) w^j).
-void forward_layer(Limb* x, std::size_t len, const Limb* w, const Prime& shared) noexcept {
-  const Prime f = shared;  // a copy the stores through x cannot alias
+void forward_layer(Limb* x, std::size_t len, const Limb* w, Prime f) noexcept {
   Limb* y = x + len;
   if (len == 1) {
     const Limb u = x[0];
@@ -33,8 +32,7 @@ void forward_layer(Limb* x, std::size_t len, const Limb* w, const Prime& shared)
 
 // The last two layers (len 2 and 1) at once, four points at a time: their roots are 1
 // and w_4 only, and short layers cost more in loop overhead than in arithmetic.
-void forward_last_two(Limb* x, std::size_t n, const Limb* tw, const Prime& shared) noexcept {
-  const Prime f = shared;  // a copy the stores through x cannot alias
+void forward_last_two(Limb* x, std::size_t n, const Limb* tw, Prime f) noexcept {
   const Limb w4 = tw[6];
   const Limb w4_shoup = tw[7];
   for (std::size_t s = 0; s < n; s += 4) {
@@ -51,7 +49,7 @@ void forward_last_two(Limb* x, std::size_t n, const Limb* tw, const Prime& share
 }
 
 // Natural order in, bit-reversed order out.
-void forward(Limb* x, std::size_t n, const Limb* tw, const Prime& f) noexcept {
+void forward(Limb* x, std::size_t n, const Limb* tw, Prime f) noexcept {
   if (n <= kDepthFirstBlock) {
     const std::size_t last = n >= 4 ? 4 : 1;
     for (std::size_t len = n / 2; len >= last; len /= 2) {
@@ -67,8 +65,7 @@ void forward(Limb* x, std::size_t n, const Limb* tw, const Prime& f) noexcept {
 
 // The inverse of forward_layer, times two: (u, v) -> (u + v w^-j, u - v w^-j). Since
 // w^len = -1, w^-j = -w^(len - j), which is already in the table.
-void inverse_layer(Limb* x, std::size_t len, const Limb* w, const Prime& shared) noexcept {
-  const Prime f = shared;  // a copy the stores through x cannot alias
+void inverse_layer(Limb* x, std::size_t len, const Limb* w, Prime f) noexcept {
   Limb* y = x + len;
   {
     const Limb u = x[0];
@@ -85,8 +82,7 @@ void inverse_layer(Limb* x, std::size_t len, const Limb* w, const Prime& shared)
 }
 
 // The inverse of forward_last_two, times four.
-void inverse_first_two(Limb* x, std::size_t n, const Limb* tw, const Prime& shared) noexcept {
-  const Prime f = shared;  // a copy the stores through x cannot alias
+void inverse_first_two(Limb* x, std::size_t n, const Limb* tw, Prime f) noexcept {
   const Limb w4 = tw[6];
   const Limb w4_shoup = tw[7];
   for (std::size_t s = 0; s < n; s += 4) {
@@ -103,8 +99,7 @@ void inverse_first_two(Limb* x, std::size_t n, const Limb* tw, const Prime& shar
 }
 
 // x = a mod p (lazily, in [0, 2p)), zero-padded to n points.
-void load(Limb* x, std::size_t n, const Limb* a, std::size_t na, const Prime& shared) noexcept {
-  const Prime f = shared;  // a copy the stores through x cannot alias
+void load(Limb* x, std::size_t n, const Limb* a, std::size_t na, Prime f) noexcept {
   for (std::size_t i = 0; i < na; ++i) {
     // A limb is below 2^64 < 6p, so two steps of 2p suffice.
     x[i] = reduce_2p(reduce_2p(a[i], f), f);
@@ -114,8 +109,7 @@ void load(Limb* x, std::size_t n, const Limb* a, std::size_t na, const Prime& sh
 
 }  // namespace
 
-void make_twiddles(Limb* tw, unsigned log_n, const Prime& shared) {
-  const Prime f = shared;  // a copy the stores through x cannot alias
+void make_twiddles(Limb* tw, unsigned log_n, Prime f) {
   const std::size_t half = std::size_t{1} << (log_n - 1);
   Limb w = f.root;
   for (unsigned i = log_n; i < kMaxLog; ++i) w = reduce_p(mont_mul(w, w, f), f);
@@ -144,7 +138,7 @@ void make_twiddles(Limb* tw, unsigned log_n, const Prime& shared) {
   }
 }
 
-void inverse(Limb* x, std::size_t n, const Limb* tw, const Prime& f) noexcept {
+void inverse(Limb* x, std::size_t n, const Limb* tw, Prime f) noexcept {
   if (n <= kDepthFirstBlock) {
     std::size_t first = 1;
     if (n >= 4) {
@@ -164,8 +158,7 @@ void inverse(Limb* x, std::size_t n, const Limb* tw, const Prime& f) noexcept {
 // For na <= n / 2 the top half of the input is zero, so the first layer's butterflies
 // reduce to (u, u w^j) and fill the top half as they go.
 void load_forward(Limb* x, std::size_t n, const Limb* a, std::size_t na, const Limb* tw,
-                  const Prime& shared) noexcept {
-  const Prime f = shared;  // a copy the stores through x cannot alias
+                  Prime f) noexcept {
   if (2 * na > n || n < 4) {
     load(x, n, a, na, f);
     forward(x, n, tw, f);

@@ -15,8 +15,6 @@ using detail::kChunkBase;
 using detail::kChunkDigits;
 using detail::Limb;
 
-static_assert(__is_same(Limb, BigUnsigned::Limb));
-
 // The most limbs the schoolbook makes of what kSplitThreshold lets through.
 constexpr std::size_t kMaxSchoolbookLimbs = detail::chunk_count(detail::kSplitThreshold);
 

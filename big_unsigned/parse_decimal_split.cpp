@@ -88,9 +88,7 @@ class SplitParser {
 
   // out[0, chunk_count(n)) = the value of all n digits.
   void parse(Limb* out, Limb* scratch) {
-    if (n_ <= leaf_) {
-      parse_into(out, 0, n_, scratch);
-    } else if (top_level_ == 0) {
+    if (n_ <= leaf_ || top_level_ == 0) {
       parse_into(out, 0, n_, scratch);
     } else {
       parse_top(out, scratch);
@@ -136,10 +134,7 @@ class SplitParser {
       if (h != 0) mul_by_power(product, value, h, level, rest);
       parse_into(value, pos, block_digits, rest);
       limbs::zero(value + block_limbs, size - block_limbs);
-      if (h != 0) {
-        const Limb carry = limbs::add_n(value + shift, product, h + p);
-        limbs::add_1(value + shift + h + p, size - shift - h - p, carry);
-      }
+      if (h != 0) limbs::add_into(value + shift, size - shift, product, h + p);
     }
     limbs::copy(out, value, cap);
   }
@@ -168,8 +163,7 @@ class SplitParser {
     for (std::size_t k = part; k < h; k += part) {
       const std::size_t len = min_size(part, h - k);
       factor->mul(scratch, x + k, len, ntt_work_.get());
-      limbs::copy(out + k + p, scratch + p, len);
-      limbs::add_1(out + k + p, len, limbs::add_n(out + k, scratch, p));
+      limbs::add_slice_product(out + k, scratch, p, len);
     }
   }
 
@@ -197,8 +191,7 @@ class SplitParser {
     const std::size_t p = powers_.size(level);
     const std::size_t shift = powers_.shift(level);
     mul_by_power(rest, high, h, level, rest + h + p);
-    const Limb carry = limbs::add_n(out + shift, rest, h + p);
-    limbs::add_1(out + shift + h + p, cap - shift - h - p, carry);
+    limbs::add_into(out + shift, cap - shift, rest, h + p);
   }
 
   // The longest product a shared transform serves: the highest level's part by its power.

@@ -21,6 +21,7 @@
 #include "big_unsigned/big_unsigned.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/gmp_reference.h"
+#include "tests/cpp/support/decimal.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void expect_equal(const BigUnsigned& value, const morvane::fuzz::Mpz& reference)
   // The same value reached another way must be the same object, limb for limb.
   FUZZ_CHECK(BigUnsigned::from_radix_digits(reference.hex(), 16) == value);
   if (value.bit_length() > kMaxDigits * 4) return;
-  const morvane::base::Text decimal = value.to_decimal();
+  const std::string decimal = morvane::testing::to_decimal(value);
   FUZZ_CHECK(decimal == reference.decimal());
   const auto reparsed = BigUnsigned::parse_decimal(decimal);
   FUZZ_CHECK(reparsed.has_value() && *reparsed == value);

@@ -79,19 +79,24 @@ std::string canonical(const morvane_token& token) {
 }
 
 // How the Rust side should receive `stream`, written out the same way as canonical(token).
+// A span's handle as the crossing writes it, with the bit for call-site resolution.
+std::uint64_t handle_of(morvane::host::Span span) {
+  return span.handle() | (span.resolves_at_call_site() ? MORVANE_SPAN_RESOLVED_AT_CALL_SITE : 0);
+}
+
 void describe(const TokenStream& stream, std::string& out) {
   for (const TokenTree& tree : stream) {
     if (const Group* group = tree.group()) {
-      out += canonical(MORVANE_TOKEN_GROUP_OPEN, group->span().handle(),
+      out += canonical(MORVANE_TOKEN_GROUP_OPEN, handle_of(group->span()),
                        std::to_string(static_cast<int>(group->delimiter())) + "," +
-                           std::to_string(group->span_open().handle()) + "," +
-                           std::to_string(group->span_close().handle()));
+                           std::to_string(handle_of(group->span_open())) + "," +
+                           std::to_string(handle_of(group->span_close())));
       describe(group->stream(), out);  // outputs are shallow
       out += canonical(MORVANE_TOKEN_GROUP_CLOSE, 0, "");
     } else if (const Ident* ident = tree.ident()) {
-      out += canonical(MORVANE_TOKEN_IDENT, ident->span().handle(), ident->to_string());
+      out += canonical(MORVANE_TOKEN_IDENT, handle_of(ident->span()), ident->to_string());
     } else if (const Punct* punct = tree.punct()) {
-      out += canonical(MORVANE_TOKEN_PUNCT, punct->span().handle(),
+      out += canonical(MORVANE_TOKEN_PUNCT, handle_of(punct->span()),
                        std::to_string(static_cast<std::uint32_t>(punct->as_char())) + "," +
                            (punct->spacing() == Spacing::Joint ? "0" : "1"));
     } else if (const Literal* literal = tree.literal()) {
@@ -104,10 +109,10 @@ void describe(const TokenStream& stream, std::string& out) {
           detail = "1," + std::to_string(literal->u8_value());
           break;
         case Literal::Origin::String:
-          detail = "2," + literal->string_value();
+          detail = "2," + literal->source_text();
           break;
       }
-      out += canonical(MORVANE_TOKEN_LITERAL, literal->span().handle(), detail);
+      out += canonical(MORVANE_TOKEN_LITERAL, handle_of(literal->span()), detail);
     }
   }
 }

@@ -136,9 +136,10 @@ inline Expanded read_expansion(const host::TokenStream& out) {
     return expanded;
   }
   FUZZ_CHECK(out.size() == 8);
-  const Span at = out[0].span();
-  FUZZ_CHECK(is_punct(out[0], U':', Spacing::Joint, at));
-  FUZZ_CHECK(is_punct(out[1], U':', Spacing::Alone, at));
+  const Span at = out[2].span();
+  // The leading `::` resolves at the call site, whatever the user's edition.
+  FUZZ_CHECK(is_punct(out[0], U':', Spacing::Joint, at.resolved_at_call_site()));
+  FUZZ_CHECK(is_punct(out[1], U':', Spacing::Alone, at.resolved_at_call_site()));
   FUZZ_CHECK(is_ident(out[2], "core", at));
   FUZZ_CHECK(is_punct(out[3], U':', Spacing::Joint, at));
   FUZZ_CHECK(is_punct(out[4], U':', Spacing::Alone, at));
@@ -151,9 +152,9 @@ inline Expanded read_expansion(const host::TokenStream& out) {
   const host::Literal* message = body->stream()[0].literal();
   FUZZ_CHECK(message != nullptr && message->origin() == host::Literal::Origin::String);
   FUZZ_CHECK(message->span() == at);
-  FUZZ_CHECK(is_known_error_message(message->string_value()));
-  FUZZ_CHECK(message->to_string() == "\"" + message->string_value() + "\"");
-  expanded.error = ExpandedError{message->string_value(), at};
+  FUZZ_CHECK(is_known_error_message(message->source_text()));
+  FUZZ_CHECK(message->to_string() == "\"" + message->source_text() + "\"");
+  expanded.error = ExpandedError{message->source_text(), at};
   return expanded;
 }
 

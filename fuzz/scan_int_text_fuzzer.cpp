@@ -8,6 +8,8 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/gmp_reference.h"
 #include "intake/scan_int_text.h"
+#include "src/literal_value.h"
+#include "tests/cpp/support/decimal.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(written == digits);
 
   if (text.size() > kMaxValueText) return 0;
-  const std::string decimal = scanned->decimal_digits();
+  const std::string decimal = morvane::testing::decimal_digits(*scanned);
   FUZZ_CHECK(decimal.starts_with('-') == scanned->negative);
   const std::string_view magnitude = std::string_view(decimal).substr(scanned->negative ? 1 : 0);
   FUZZ_CHECK(!magnitude.empty());
@@ -75,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(reference.set(digits, static_cast<int>(radix)));
   FUZZ_CHECK(magnitude == reference.decimal());
 
-  FUZZ_CHECK(scanned->unsigned_value() == morvane::BigUnsigned::parse_decimal(decimal));
-  FUZZ_CHECK(scanned->unsigned_value().has_value() == !scanned->negative);
+  FUZZ_CHECK(morvane::unsigned_value(*scanned) == morvane::BigUnsigned::parse_decimal(decimal));
+  FUZZ_CHECK(morvane::unsigned_value(*scanned).has_value() == !scanned->negative);
   return 0;
 }

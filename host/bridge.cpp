@@ -1,15 +1,10 @@
-// The C++ side of the compiler crossing: rebuilds the input stream from flat tokens, runs
-// the expander, and hands its result to the Rust side as source text or else flat, or its
-// failure as a status with a text.
-#include "host/bridge.h"
+// The C++ side of the compiler crossing: the input stream rebuilt from flat tokens, and
+// results handed to the Rust side as source text, flat tokens or a failure's text.
+#include "host/crossing.h"
 
 #include <string.h>
 
-#include "host/panic.h"
 #include "host/source_text.h"
-#include "host/token_stream.h"
-#include "src/bytes.h"
-#include "src/bytesmin.h"
 
 namespace morvane::host {
 namespace {
@@ -24,9 +19,10 @@ TextView text_of(const morvane_token& token) {
   return token.text_len == 0 ? TextView() : TextView(token.text, token.text_len);
 }
 
-// Iterative, so nesting depth costs heap, not stack. Nothing for tokens that do not make
-// a stream.
-base::Optional<TokenStream> read_stream(const morvane_token* tokens, size_t count) {
+}  // namespace
+
+// Iterative, so nesting depth costs heap, not stack.
+base::Optional<TokenStream> read_flat_stream(const morvane_token* tokens, size_t count) {
   base::List<OpenGroup> open;
   TokenStream top;
   auto current = [&]() -> TokenStream& { return open.empty() ? top : open.back().stream; };
@@ -66,10 +62,16 @@ base::Optional<TokenStream> read_stream(const morvane_token* tokens, size_t coun
   return top;
 }
 
+namespace {
+
+uint64_t output_handle(Span span) {
+  return span.handle() | (span.resolves_at_call_site() ? MORVANE_SPAN_RESOLVED_AT_CALL_SITE : 0);
+}
+
 morvane_token flat_token(morvane_token_kind kind, Span span) {
   morvane_token token{};
   token.kind = static_cast<uint8_t>(kind);
-  token.span = token.span_open = token.span_close = span.handle();
+  token.span = token.span_open = token.span_close = output_handle(span);
   return token;
 }
 
@@ -94,8 +96,8 @@ void flatten_into(const TokenStream& stream, base::List<morvane_token>& out) {
     if (const Group* group = tree.group()) {
       morvane_token token = flat_token(MORVANE_TOKEN_GROUP_OPEN, group->span());
       token.delimiter = static_cast<uint8_t>(group->delimiter());
-      token.span_open = group->span_open().handle();
-      token.span_close = group->span_close().handle();
+      token.span_open = output_handle(group->span_open());
+      token.span_close = output_handle(group->span_close());
       out.push_back(token);
       out.reserve(out.size() + group->stream().size() + 1);
       frames.push_back({&group->stream(), 0});
@@ -131,41 +133,22 @@ void flatten_into(const TokenStream& stream, base::List<morvane_token>& out) {
   }
 }
 
-Expansion run_expander(uint8_t macro_id, TokenStream stream) {
-  switch (macro_id) {
-    case MORVANE_MACRO_BYTES:
-      return bytes::bytes(base::move(stream));
-    case MORVANE_MACRO_BYTESMIN:
-      return bytesmin::bytesmin(base::move(stream));
+}  // namespace
+
+int send_tokens(const TokenStream& stream, const morvane_output& output) {
+  if (const base::Optional<Text> text = call_site_source_text(stream)) {
+    output.text(output.context, text->data(), text->size());
+    return 0;
   }
-  return Panic("unknown macro");
+  base::List<morvane_token> flat;
+  flatten_into(stream, flat);
+  output.tokens(output.context, flat.data(), flat.size());
+  return 0;
 }
 
-// Returns the status of a failed expansion.
-int report_failure(const morvane_output& output, const char* text) {
+int send_failure(const char* text, const morvane_output& output) {
   output.failure(output.context, text, strlen(text));
   return 1;
 }
 
-}  // namespace
 }  // namespace morvane::host
-
-extern "C" int morvane_expand(uint8_t macro_id, const morvane_token* input, size_t input_len,
-                              const morvane_output* output) {
-  using namespace morvane;
-  base::Optional<host::TokenStream> stream = host::read_stream(input, input_len);
-  if (!stream) return host::report_failure(*output, "malformed token stream from the compiler");
-  const host::Expansion expansion = host::run_expander(macro_id, base::move(*stream));
-  if (const host::Panic* panic = expansion.error()) {
-    return host::report_failure(*output, panic->what());
-  }
-  const host::TokenStream& result = *expansion.value();
-  if (const base::Optional<base::Text> text = host::call_site_source_text(result)) {
-    output->text(output->context, text->data(), text->size());
-    return 0;
-  }
-  base::List<morvane_token> flat;
-  host::flatten_into(result, flat);
-  output->tokens(output->context, flat.data(), flat.size());
-  return 0;
-}

@@ -43,7 +43,10 @@ enum morvane_literal_origin {
   MORVANE_LITERAL_STRING = 2,      /* text: the string's value, unescaped */
 };
 
-/* Span handles index the Rust side's table of spans; 0 is the call site. */
+/* Span handles index the Rust side's table of spans; 0 is the call site. On an output
+ * token, this bit as well means that span resolved at the call site (Span::resolved_at). */
+#define MORVANE_SPAN_RESOLVED_AT_CALL_SITE (UINT64_C(1) << 63)
+
 typedef struct morvane_token {
   uint8_t kind;      /* morvane_token_kind */
   uint8_t delimiter; /* GROUP_OPEN */

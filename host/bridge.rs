@@ -178,6 +178,19 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
     }
 }
 
+/// On an output token, the span's place with the call site's name resolution.
+const RESOLVED_AT_CALL_SITE: u64 = 1 << 63;
+
+/// The span an output token's handle stands for.
+fn span_of(spans: &[Span], handle: u64) -> Span {
+    let span = spans[(handle & !RESOLVED_AT_CALL_SITE) as usize];
+    if handle & RESOLVED_AT_CALL_SITE != 0 {
+        span.resolved_at(Span::call_site())
+    } else {
+        span
+    }
+}
+
 fn handle(spans: &mut Vec<Span>, span: Span) -> u64 {
     spans.push(span);
     (spans.len() - 1) as u64
@@ -286,7 +299,7 @@ fn rebuild(tokens: &[RawToken], spans: &[Span]) -> TokenStream {
                 let mut group = Group::new(delimiter, content);
                 // New tokens already carry the call site: skip the bridge call for it.
                 if opening.span != 0 {
-                    group.set_span(spans[opening.span as usize]);
+                    group.set_span(span_of(spans, opening.span));
                 }
                 trees.push(TokenTree::Group(group));
                 continue;
@@ -303,7 +316,7 @@ fn rebuild(tokens: &[RawToken], spans: &[Span]) -> TokenStream {
             IDENT => {
                 // SAFETY: the core's texts are valid while the callback runs.
                 let text = unsafe { text_of(raw.text, raw.text_len) };
-                TokenTree::Ident(Ident::new(&text, spans[raw.span as usize]))
+                TokenTree::Ident(Ident::new(&text, span_of(spans, raw.span)))
             }
             LITERAL => match raw.origin {
                 U8_SUFFIXED => TokenTree::Literal(Literal::u8_suffixed(raw.value as u8)),
@@ -321,7 +334,7 @@ fn rebuild(tokens: &[RawToken], spans: &[Span]) -> TokenStream {
             kind => panic!("unknown output token kind {}", kind),
         };
         if raw.span != 0 && raw.kind != IDENT {
-            tree.set_span(spans[raw.span as usize]);
+            tree.set_span(span_of(spans, raw.span));
         }
         trees.push(tree);
     }

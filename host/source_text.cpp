@@ -44,8 +44,9 @@ base::Optional<Text> call_site_source_text(const TokenStream& stream) {
       }
       const auto delimiter = static_cast<size_t>(group->delimiter());
       text += kOpening[delimiter];
-      // "18u8, " is the widest a byte of an array takes.
-      text.reserve(text.size() + 6 * group->stream().size() + 1);
+      // Enough for an array, whose k bytes are 2k - 1 trees: at most "255u8, " a byte, less
+      // the last separator, and the closing bracket.
+      text.reserve(text.size() + (7 * group->stream().size() + 5) / 2);
       frames.push_back({&group->stream(), 0, kClosing[delimiter]});
     } else if (const Punct* punct = tree.punct()) {
       if (punct->spacing() != Spacing::Alone || !lexes_as_punct(punct->as_char())) {

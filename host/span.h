@@ -18,13 +18,26 @@ class Span {
   static constexpr Span call_site() noexcept { return Span(0); }
   static constexpr Span from_handle(Handle handle) noexcept { return Span(handle); }
 
-  constexpr Handle handle() const noexcept { return handle_; }
+  constexpr Handle handle() const noexcept { return bits_ & ~kResolvedAtCallSite; }
+
+  // The same place, but the names in tokens that carry it resolve as at the macro's call
+  // site, in the macro's own edition: how an error's `::core` path finds the core crate
+  // from a user's crate of any edition, while the error still points at the user's token.
+  constexpr Span resolved_at_call_site() const noexcept {
+    return Span(bits_ | kResolvedAtCallSite);
+  }
+  constexpr bool resolves_at_call_site() const noexcept {
+    return (bits_ & kResolvedAtCallSite) != 0;
+  }
 
   friend constexpr bool operator==(Span, Span) noexcept = default;
 
  private:
-  constexpr explicit Span(Handle handle) noexcept : handle_(handle) {}
-  Handle handle_;
+  // In the top bit, so that a span stays one word: arrays of a million tokens hold one each.
+  static constexpr Handle kResolvedAtCallSite = Handle{1} << 63;
+
+  constexpr explicit Span(Handle bits) noexcept : bits_(bits) {}
+  Handle bits_;
 };
 
 }  // namespace morvane::host

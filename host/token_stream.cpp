@@ -54,20 +54,80 @@ bool holds_stream(const TokenTree& tree) {
 }  // namespace
 
 // A stream nested ten thousand groups deep would take as many frames to free by plain
-// recursion, so nested streams are moved out to a worklist and freed one level at a time.
+// recursion, so trees are taken off the end one at a time and each group is emptied
+// before it goes. What is left of a level waits inside the level below it, in the slot
+// that taking its last tree freed: a destructor that allocated could fail with no way to
+// say so.
 TokenStream::~TokenStream() {
   bool nested = false;
   for (const TokenTree& tree : trees_) nested = nested || holds_stream(tree);
   if (!nested) return;
-  base::List<base::List<TokenTree>> pending;
-  pending.push_back(base::move(trees_));
-  while (!pending.empty()) {
-    base::List<TokenTree> trees = base::move(pending.back());
-    pending.pop_back();
-    for (TokenTree& tree : trees) {
-      if (holds_stream(tree)) pending.push_back(base::move(tree.group_.stream_.trees_));
+  base::List<TokenTree> level = base::move(trees_);
+  base::Optional<TokenTree> held;
+  while (held || !level.empty()) {
+    if (!held) {
+      held = base::move(level.back());
+      level.pop_back();
     }
+    if (!holds_stream(*held)) {
+      held.reset();
+      continue;
+    }
+    base::List<TokenTree> below = base::move(held->group_.stream_.trees_);
+    held = base::move(below.back());
+    below.pop_back();
+    if (!level.empty()) {
+      // At the front, so the rest of this level goes first and the wait stays one deep.
+      TokenTree rest(Group(Delimiter::None, TokenStream(base::move(level))));
+      if (!below.empty()) {
+        below.emplace_back(base::move(below[0]));
+        below[0] = base::move(rest);
+      } else {
+        below.emplace_back(base::move(rest));
+      }
+    }
+    level = base::move(below);
   }
+}
+
+// Group by group without recursion, for the same reason. Every copy is sized before its
+// first tree goes in, so the groups being filled never move.
+TokenStream::TokenStream(const TokenStream& other) {
+  struct Frame {
+    const TokenStream* from;
+    size_t next;
+    TokenStream* to;
+  };
+  base::List<Frame> frames;
+  trees_.reserve(other.size());
+  frames.push_back({&other, 0, this});
+  while (!frames.empty()) {
+    Frame& frame = frames.back();
+    if (frame.next == frame.from->size()) {
+      frames.pop_back();
+      continue;
+    }
+    const TokenTree& tree = (*frame.from)[frame.next++];
+    const Group* group = tree.group();
+    if (group == nullptr) {
+      frame.to->trees_.emplace_back(tree);
+      continue;
+    }
+    TokenStream* to = frame.to;
+    to->trees_.emplace_back(Group(group->delimiter(), TokenStream(), group->span_open(),
+                                  group->span_close(), group->span()));
+    TokenStream& copy = to->trees_.back().group_.stream_;
+    copy.trees_.reserve(group->stream().size());
+    frames.push_back({&group->stream(), 0, &copy});
+  }
+}
+
+TokenStream& TokenStream::operator=(const TokenStream& other) {
+  if (this != &other) {
+    TokenStream copy(other);
+    *this = base::move(copy);
+  }
+  return *this;
 }
 
 void TokenStream::append(TokenStream other) { trees_.append(base::move(other.trees_)); }

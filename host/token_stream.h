@@ -1,10 +1,7 @@
 // The token model the expanders are written against: the same shapes the compiler's
 // proc-macro interface has, owning plain C++ data so it serves the compiler crossing and
 // the tests alike.
-//
-// Every file of the core includes this header, so it keeps to the light base/ types: the
-// standard containers' headers would cost each of those files far more to parse than its
-// own code.
+
 #pragma once
 
 #include <stddef.h>
@@ -33,9 +30,9 @@ class TokenStream {
  public:
   TokenStream() noexcept = default;
   TokenStream(std::initializer_list<TokenTree> trees);
-  TokenStream(const TokenStream&) = default;
+  TokenStream(const TokenStream& other);
   TokenStream(TokenStream&&) noexcept = default;
-  TokenStream& operator=(const TokenStream&) = default;
+  TokenStream& operator=(const TokenStream& other);
   TokenStream& operator=(TokenStream&&) noexcept = default;
   ~TokenStream();
   explicit TokenStream(base::List<TokenTree> trees) noexcept;
@@ -144,7 +141,6 @@ class Literal {
   // string literal, nothing for a u8_suffixed one (its byte says it all). Arrays of a
   // million bytes are made of these, so they hold no text they do not need.
   const Text& source_text() const noexcept { return text_; }
-  const Text& string_value() const noexcept { return text_; }
 
  private:
   Literal(Origin origin, Text text, uint8_t u8_value) noexcept

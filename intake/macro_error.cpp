@@ -11,21 +11,26 @@ using host::Spacing;
 using host::TokenStream;
 
 // Trees are moved in one by one: a braced list of them would copy each, message and all.
+//
+// The path's leading `::` resolves at the call site: with the user's span alone it would
+// resolve in the user's edition, and in edition 2015 `::core` names an item of the user's
+// crate root, which has none. Its place stays the user's token, so the error points there.
 TokenStream compile_error_tokens(const MacroError& error) {
   TokenStream out;
   out.reserve(8);
-  const auto punct = [&](char ch, Spacing spacing) {
+  const auto punct = [&](char ch, Spacing spacing, host::Span span) {
     Punct p(ch, spacing);
-    p.set_span(error.start_span);
+    p.set_span(span);
     out.push_back(p);
   };
-  punct(':', Spacing::Joint);
-  punct(':', Spacing::Alone);
+  const host::Span root = error.start_span.resolved_at_call_site();
+  punct(':', Spacing::Joint, root);
+  punct(':', Spacing::Alone, root);
   out.push_back(Ident("core", error.start_span));
-  punct(':', Spacing::Joint);
-  punct(':', Spacing::Alone);
+  punct(':', Spacing::Joint, error.start_span);
+  punct(':', Spacing::Alone, error.start_span);
   out.push_back(Ident("compile_error", error.start_span));
-  punct('!', Spacing::Alone);
+  punct('!', Spacing::Alone, error.start_span);
   Literal message = Literal::string(error.message);
   message.set_span(error.end_span);
   TokenStream body_stream;

@@ -70,14 +70,13 @@ Optional<IntLiteral> read_literal(Cursor& cursor) {
   const TokenTree* next = cursor.peek();
   const host::Literal* literal = next == nullptr ? nullptr : next->literal();
   if (literal == nullptr) return {};
-  const Text negated_text = "-" + literal->to_string().view();
-  auto scanned = scan_int_text(negated_text);
+  // A literal with its own '-' prints as this text, and the '-' token is where the
+  // negation was written.
+  Text text = "-" + literal->to_string().view();
+  auto scanned = scan_int_text(text);
   if (!scanned) return {};
-  auto negated = host::Literal::parse(negated_text);
-  if (!negated) return {};
-  negated->set_span(minus->span());
   cursor.advance();
-  return IntLiteral{negated->to_string(), negated->span(), base::move(*scanned)};
+  return IntLiteral{base::move(text), minus->span(), base::move(*scanned)};
 }
 
 }  // namespace

@@ -13,9 +13,6 @@ struct IntLiteral {
   base::Text text;   // as written, with '-' in front for a negated literal
   host::Span span;   // the literal's, or that of the '-' token before it
   ScannedInt value;  // what the text says, kept in its own radix
-
-  // The value in decimal, with '-' in front when negative.
-  base::Text digits() const { return value.decimal_digits(); }
 };
 
 // Invisible groups are transparent; any other group is one token. Errors:

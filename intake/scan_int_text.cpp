@@ -1,23 +1,15 @@
 #include "intake/scan_int_text.h"
 
+#include "base/ascii.h"
 #include "intake/xid.h"
 
 namespace morvane {
 namespace {
 
+using base::is_ascii_digit;
 using base::Optional;
 using base::Text;
 using base::TextView;
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-// 0-15 for '0'-'9', 'a'-'f', 'A'-'F'; 16 for anything else.
-unsigned digit_value(char c) {
-  if (is_ascii_digit(c)) return static_cast<unsigned>(c - '0');
-  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
-  if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
-  return 16;
-}
 
 // Decodes the UTF-8 sequence at the front of `text` and drops it; nothing for malformed,
 // overlong or surrogate sequences, which no identifier holds.
@@ -84,24 +76,6 @@ bool exponent_makes_float(TextView after_e) {
 
 }  // namespace
 
-base::Text ScannedInt::decimal_digits() const {
-  Text decimal;
-  if (radix == 10) {
-    size_t first = 0;
-    while (first < radix_digits.size() && radix_digits[first] == '0') ++first;
-    decimal = first == radix_digits.size() ? Text("0") : Text(radix_digits.view().substr(first));
-  } else {
-    decimal = BigUnsigned::from_radix_digits(radix_digits, radix).to_decimal();
-  }
-  return negative ? "-" + decimal.view() : decimal;
-}
-
-base::Optional<BigUnsigned> ScannedInt::unsigned_value() const {
-  if (negative) return {};
-  if (radix == 10) return BigUnsigned::parse_decimal(radix_digits);
-  return BigUnsigned::from_radix_digits(radix_digits, radix);
-}
-
 base::Optional<ScannedInt> scan_int_text(base::TextView text) {
   const bool negative = text.starts_with('-');
   TextView rest = negative ? text.substr(1) : text;
@@ -131,7 +105,7 @@ base::Optional<ScannedInt> scan_int_text(base::TextView text) {
         break;
       }
     }
-    const unsigned value = digit_value(c);
+    const unsigned value = base::hex_digit_value(c);
     if (value >= radix) {
       // A decimal digit beyond the radix is a malformed literal; a letter starts a suffix.
       if (is_ascii_digit(c)) return {};

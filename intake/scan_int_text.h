@@ -3,7 +3,6 @@
 
 #include "base/optional.h"
 #include "base/text.h"
-#include "big_unsigned/big_unsigned.h"
 
 namespace morvane {
 
@@ -16,14 +15,6 @@ struct ScannedInt {
   base::Text radix_digits;
   // Empty, or the identifier that follows the digits.
   base::Text suffix;
-
-  // The value in decimal, most significant digit first, without leading zeros ("0" for
-  // zero), with '-' in front when negative.
-  base::Text decimal_digits() const;
-
-  // What BigUnsigned::parse_decimal makes of decimal_digits(): nothing when negative, else
-  // the value. Other radices are read as bits, never through decimal text.
-  base::Optional<BigUnsigned> unsigned_value() const;
 };
 
 // Nothing when `text` is not an integer literal, optionally preceded by '-': a float such

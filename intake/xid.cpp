@@ -2,6 +2,8 @@
 
 #include <stddef.h>
 
+#include "base/ascii.h"
+
 namespace morvane {
 namespace {
 
@@ -42,11 +44,8 @@ constexpr bool contains(const CodePointRange (&ranges)[N], char32_t c) {
   return low != 0 && c <= ranges[low - 1].last;
 }
 
-constexpr bool is_ascii_letter(char32_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-constexpr bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
+using base::is_ascii_digit;
+using base::is_ascii_letter;
 
 // The fast paths below answer ASCII without the tables, so they must agree with them.
 constexpr bool ascii_fast_path_matches_tables() {

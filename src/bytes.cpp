@@ -17,34 +17,27 @@ struct LiteralForm {
   // Only hexadecimal and binary digits map to whole bits; octal is treated like decimal,
   // and has none (0).
   size_t bits_per_digit;
-  size_t prefix_length;  // where the digits start, in the text as written
 };
 
-// Read from the text as written, before separators are dropped: a prefix never holds
-// '_', and `0_x1` is the decimal 0 with the suffix `x1`.
-LiteralForm literal_form(TextView text) {
-  if (text.size() >= 2 && text[0] == '0') {
-    switch (text[1]) {
-      case 'b':
-        return {"binary", 1, 2};
-      case 'o':
-        return {"octal", 0, 2};
-      case 'x':
-        return {"hex", 4, 2};
-    }
+// The scan found the radix from the prefix as written: `0_x1` is the decimal 0 with the
+// suffix `x1`, and a literal in any other radix has a lowercase prefix.
+LiteralForm literal_form(unsigned radix) {
+  switch (radix) {
+    case 2:
+      return {"binary", 1};
+    case 8:
+      return {"octal", 0};
+    case 16:
+      return {"hex", 4};
   }
-  return {"decimal", 0, 0};
+  return {"decimal", 0};
 }
 
-// The '0' digits at the start of the digits, separators skipped. Stops at the first other
-// byte, so a suffix is never counted.
-size_t count_leading_zero_digits(TextView text, const LiteralForm& form) {
+// The '0' digits at the start of the digits as written; the scan has already left out the
+// prefix, the separators and the suffix.
+size_t count_leading_zero_digits(TextView digits) {
   size_t zeros = 0;
-  for (const char c : text.substr(form.prefix_length)) {
-    if (c == '_') continue;
-    if (c != '0') break;
-    ++zeros;
-  }
+  while (zeros < digits.size() && digits[zeros] == '0') ++zeros;
   return zeros;
 }
 
@@ -66,8 +59,8 @@ host::Expansion bytes(host::TokenStream input) {
   if (const MacroError* error = read.error()) return compile_error_tokens(*error);
   const auto& [literal, value] = *read.value();
 
-  const LiteralForm form = literal_form(literal.text);
-  const size_t leading_zero_digits = count_leading_zero_digits(literal.text, form);
+  const LiteralForm form = literal_form(literal.value.radix);
+  const size_t leading_zero_digits = count_leading_zero_digits(literal.value.radix_digits);
   size_t leading_zero_bits = 0;
   if (form.bits_per_digit != 0) {
     if (!base::checked_mul(leading_zero_digits, form.bits_per_digit, leading_zero_bits)) {

@@ -19,13 +19,14 @@
 #include "big_unsigned/conversions.h"
 #include "big_unsigned/multiply.h"
 #include "big_unsigned/ntt.h"
+#include "support/decimal.h"
 
 namespace morvane {
 
 // Lets failures show values as decimal; static rather than unnamed so lookup by argument
 // type still finds it.
 static void PrintTo(const BigUnsigned& value, std::ostream* os) {
-  const base::Text text = value.to_decimal();
+  const std::string text = testing::to_decimal(value);
   os->write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
@@ -38,7 +39,6 @@ template <class T>
 std::vector<T> to_vector(const base::List<T>& list) {
   return std::vector<T>(list.begin(), list.end());
 }
-std::string as_string(base::TextView text) { return std::string(text.data(), text.size()); }
 
 // The value of decimal text that must parse.
 BigUnsigned decimal(std::string_view text) {
@@ -89,7 +89,7 @@ void expect_matches_gmp(const BigUnsigned& value, const std::string& text, int r
   const Reference ref = reference_of(text, radix);
   EXPECT_EQ(value.bit_length(), ref.bit_length);
   EXPECT_EQ(to_vector(value.big_endian_bytes()), ref.bytes);
-  const std::string written = as_string(value.to_decimal());
+  const std::string written = testing::to_decimal(value);
   EXPECT_EQ(written, ref.decimal);
   EXPECT_EQ(value.is_zero(), ref.bit_length == 0);
   EXPECT_EQ(decimal(written), value);
@@ -138,7 +138,7 @@ TEST(BigUnsignedTest, DecimalExactCases) {
     const BigUnsigned value = decimal(c.text);
     EXPECT_EQ(value.bit_length(), c.bit_length);
     EXPECT_EQ(to_vector(value.big_endian_bytes()), c.bytes);
-    EXPECT_EQ(as_string(value.to_decimal()), c.decimal);
+    EXPECT_EQ(testing::to_decimal(value), c.decimal);
     EXPECT_EQ(value.is_zero(), c.bit_length == 0);
   }
 
@@ -147,7 +147,7 @@ TEST(BigUnsignedTest, DecimalExactCases) {
   const Bytes bytes = to_vector(big.big_endian_bytes());
   ASSERT_EQ(bytes.size(), 42u);
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{1, 212, 42, 234}));
-  EXPECT_EQ(as_string(big.to_decimal()), ten_to_99);
+  EXPECT_EQ(testing::to_decimal(big), ten_to_99);
   EXPECT_EQ(BigUnsigned(), decimal("0"));
 }
 

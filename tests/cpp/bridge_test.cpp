@@ -97,7 +97,10 @@ TEST(Bridge, ErrorsCrossAsTokensWithTheirSpans) {
   EXPECT_EQ(out.texts[2], "core");
   EXPECT_EQ(out.tokens[8].origin, MORVANE_LITERAL_STRING);
   EXPECT_EQ(out.texts[8], "negative values unsupported");
-  for (size_t i = 0; i < 9; ++i) EXPECT_EQ(out.tokens[i].span, 4u) << i;
+  // The leading `::` crosses with the bit that resolves it at the call site.
+  for (size_t i = 0; i < 9; ++i) {
+    EXPECT_EQ(out.tokens[i].span, i < 2 ? 4u | MORVANE_SPAN_RESOLVED_AT_CALL_SITE : 4u) << i;
+  }
 }
 
 TEST(Bridge, FailuresCrossAsTextAndTheNextCallWorks) {

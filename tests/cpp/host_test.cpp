@@ -70,5 +70,27 @@ TEST(TokenStream, AppendKeepsOrder) {
   EXPECT_EQ(testing::to_rust_source(stream), "1u8 2u8 3u8");
 }
 
+// Nesting a hundred thousand groups deep, each with a sibling before it: copying and freeing such a
+// stream by recursion would take a frame per level and overflow the stack.
+TEST(TokenStream, CopiesAndFreesDeepNestingWithoutRecursion) {
+  constexpr int kDepth = 100'000;
+  host::TokenStream stream{Literal::u8_suffixed(0)};
+  for (int i = 1; i < kDepth; ++i) {
+    host::TokenStream outer{Literal::u8_suffixed(static_cast<uint8_t>(i))};
+    outer.push_back(
+        host::Group(i % 2 == 0 ? Delimiter::None : Delimiter::Parenthesis, std::move(stream)));
+    stream = std::move(outer);
+  }
+  host::TokenStream copy = stream;
+  int depth = 0;
+  for (const host::TokenStream* level = &copy;; ++depth) {
+    ASSERT_EQ(level->size(), depth == kDepth - 1 ? 1u : 2u);
+    EXPECT_EQ((*level)[0].literal()->u8_value(), static_cast<uint8_t>(kDepth - 1 - depth));
+    if (level->size() == 1) break;
+    level = &(*level)[1].group()->stream();
+  }
+  EXPECT_EQ(depth, kDepth - 1);
+}
+
 }  // namespace
 }  // namespace morvane

@@ -26,8 +26,10 @@ TEST(CompileErrorTokens, EightTreesAtTheErrorsSpans) {
   } puncts[] = {{U':', Spacing::Joint}, {U':', Spacing::Alone}, {0, {}},
                 {U':', Spacing::Joint}, {U':', Spacing::Alone}, {0, {}},
                 {U'!', Spacing::Alone}};
+  // The leading `::` at the same place, resolved at the call site, so that it finds the
+  // core crate in every edition.
   for (std::size_t i = 0; i < 7; ++i) {
-    EXPECT_EQ(tokens[i].span(), start) << i;
+    EXPECT_EQ(tokens[i].span(), i < 2 ? start.resolved_at_call_site() : start) << i;
     if (const host::Punct* p = tokens[i].punct()) {
       EXPECT_EQ(p->as_char(), puncts[i].ch) << i;
       EXPECT_EQ(p->spacing(), puncts[i].spacing) << i;
@@ -48,7 +50,7 @@ TEST(CompileErrorTokens, EightTreesAtTheErrorsSpans) {
   const host::Literal* message = body->stream()[0].literal();
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->origin(), host::Literal::Origin::String);
-  EXPECT_EQ(message->string_value(), "negative values unsupported");
+  EXPECT_EQ(message->source_text(), "negative values unsupported");
   EXPECT_EQ(message->span(), end);
 }
 
@@ -57,7 +59,7 @@ TEST(CompileErrorTokens, AnyMessageIsOneStringLiteral) {
   EXPECT_EQ(error.start_span, error.end_span);
   const host::TokenStream tokens = compile_error_tokens(error);
   const host::Literal* message = tokens[7].group()->stream()[0].literal();
-  EXPECT_EQ(message->string_value(), error.message);
+  EXPECT_EQ(message->source_text(), error.message);
   EXPECT_EQ(message->to_string(), R"("say \"hi\" \\ then\nstop\u{1}")");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/decimal.h"
 #include "support/test_lexer.h"
 
 namespace morvane {
@@ -48,7 +49,7 @@ TEST(ReadIntLiteral, ReadsOneLiteral) {
     const auto* literal = read.value();
     ASSERT_NE(literal, nullptr) << c.input << ": " << read.error()->message;
     EXPECT_EQ(literal->text, c.text) << c.input;
-    EXPECT_EQ(literal->digits(), c.digits) << c.input;
+    EXPECT_EQ(testing::decimal_digits(literal->value), c.digits) << c.input;
     EXPECT_EQ(source.describe(literal->span), c.span) << c.input;
   }
 }
@@ -57,7 +58,7 @@ TEST(ReadIntLiteral, ExactValueOfAHundredHexDigits) {
   const auto source = lex("0x" + std::string(99, '0') + "1");
   const auto read = read_int_literal(source.stream);
   ASSERT_TRUE(read.ok());
-  EXPECT_EQ(read.value()->digits(), "1");
+  EXPECT_EQ(testing::decimal_digits(read.value()->value), "1");
 }
 
 struct ErrorCase {
@@ -136,7 +137,7 @@ TEST(ReadIntLiteral, ReadsThroughDeepInvisibleNesting) {
   }
   const auto read = read_int_literal(stream);
   ASSERT_TRUE(read.ok());
-  EXPECT_EQ(read.value()->digits(), "-7");
+  EXPECT_EQ(testing::decimal_digits(read.value()->value), "-7");
   EXPECT_EQ(read.value()->span, host::Span::from_handle(1));
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "big_unsigned/big_unsigned.h"
+#include "src/literal_value.h"
+#include "support/decimal.h"
 
 namespace morvane {
 namespace {
@@ -64,10 +66,11 @@ TEST(ScanIntText, AcceptsIntegerLiterals) {
   for (const ScanCase& c : kAccepted) {
     const auto scanned = scan_int_text(c.text);
     ASSERT_TRUE(scanned.has_value()) << c.text;
-    EXPECT_EQ(scanned->decimal_digits(), *c.digits) << c.text;
+    EXPECT_EQ(testing::decimal_digits(*scanned), *c.digits) << c.text;
     EXPECT_EQ(scanned->suffix, c.suffix) << c.text;
     // The value read in its own radix is the one its decimal text gives.
-    EXPECT_EQ(scanned->unsigned_value(), BigUnsigned::parse_decimal(scanned->decimal_digits()))
+    EXPECT_EQ(unsigned_value(*scanned),
+              BigUnsigned::parse_decimal(testing::decimal_digits(*scanned)))
         << c.text;
   }
 }
@@ -82,13 +85,13 @@ TEST(ScanIntText, LongLiteralsKeepTheirExactValue) {
   // 100 hex digits f: 16^100 - 1.
   const auto hex = scan_int_text("0x" + std::string(100, 'f'));
   ASSERT_TRUE(hex.has_value());
-  EXPECT_EQ(hex->decimal_digits(),
+  EXPECT_EQ(testing::decimal_digits(*hex),
             "258224987808690858965591917200301187432970579282922351283065"
             "9356540647622016841194629645353280137831435903171972747493375");
   const std::string ten_pow_99 = "1" + std::string(99, '0');
   const auto decimal = scan_int_text("000" + ten_pow_99 + "u8");
   ASSERT_TRUE(decimal.has_value());
-  EXPECT_EQ(decimal->decimal_digits(), ten_pow_99);
+  EXPECT_EQ(testing::decimal_digits(*decimal), ten_pow_99);
 }
 
 }  // namespace

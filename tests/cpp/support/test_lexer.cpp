@@ -161,8 +161,9 @@ class Lexer {
 
 }  // namespace
 
+// By place alone: where names resolve is no part of it.
 std::string Source::describe(host::Span span) const {
-  if (span == host::Span::call_site()) return "call site";
+  if (span.handle() == host::Span::call_site().handle()) return "call site";
   if (span.handle() >= ranges.size()) return "unknown span " + std::to_string(span.handle());
   const auto [begin, end] = ranges[span.handle()];
   return text.substr(begin, end - begin) + "@" + std::to_string(begin);

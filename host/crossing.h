@@ -1,0 +1,24 @@
+// The core's side of the compiler crossing (bridge.h): the input arrives as flat tokens,
+// and each expansion's result leaves through the output callbacks.
+#pragma once
+
+#include <stddef.h>
+
+#include "base/optional.h"
+#include "host/bridge.h"
+#include "host/token_stream.h"
+
+namespace morvane::host {
+
+// The stream that flat input tokens spell; nothing for tokens that spell none (an unknown
+// kind or delimiter, or unbalanced groups).
+base::Optional<TokenStream> read_flat_stream(const morvane_token* tokens, size_t count);
+
+// Hands a successful expansion to the compiler: as source text when that lexes back into
+// exactly this stream, else as flat tokens. Returns morvane_expand's status for success.
+int send_tokens(const TokenStream& stream, const morvane_output& output);
+
+// Hands the text of a failed expansion to the compiler. Returns the status for failure.
+int send_failure(const char* text, const morvane_output& output);
+
+}  // namespace morvane::host

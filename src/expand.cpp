@@ -1,0 +1,38 @@
+// Where the system is put together: one call from the Rust entry points per expansion,
+// which rebuilds the input, runs the macro's expander and hands back what it made.
+#include <stddef.h>
+#include <stdint.h>
+
+#include "base/move.h"
+#include "host/bridge.h"
+#include "host/crossing.h"
+#include "host/panic.h"
+#include "src/bytes.h"
+#include "src/bytesmin.h"
+
+namespace morvane {
+namespace {
+
+host::Expansion run_expander(uint8_t macro_id, host::TokenStream input) {
+  switch (macro_id) {
+    case MORVANE_MACRO_BYTES:
+      return bytes::bytes(base::move(input));
+    case MORVANE_MACRO_BYTESMIN:
+      return bytesmin::bytesmin(base::move(input));
+  }
+  return host::Panic("unknown macro");
+}
+
+}  // namespace
+}  // namespace morvane
+
+extern "C" int morvane_expand(uint8_t macro_id, const morvane_token* input, size_t input_len,
+                              const morvane_output* output) {
+  using namespace morvane;
+  base::Optional<host::TokenStream> stream = host::read_flat_stream(input, input_len);
+  if (!stream) return host::send_failure("malformed token stream from the compiler", *output);
+  const host::Expansion expansion = run_expander(macro_id, base::move(*stream));
+  if (const host::Panic* panic = expansion.error())
+    return host::send_failure(panic->what(), *output);
+  return host::send_tokens(*expansion.value(), *output);
+}
