@@ -1,6 +1,7 @@
 # Cross-builds for 64-bit Windows with Debian's mingw-w64 (the posix thread model, which
 # std::thread needs) and runs what it builds under Wine: test discovery and CTest alike.
-#   cmake -B build/mingw --toolchain cmake/mingw-w64.cmake -DMORVANE_GTEST_SOURCE=/usr/src/googletest
+#   cmake -B build/mingw --toolchain cmake/mingw-w64.cmake \
+#     -DMORVANE_GTEST_SOURCE=/usr/src/googletest -DMORVANE_GMP_TESTS=OFF
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)

@@ -40,22 +40,23 @@ fn sized(n: usize) -> usize {
         Err(_) | Ok("") => 1,
         Ok(text) => match text.parse::<usize>() {
             Ok(scale) if scale > 0 => scale,
-            _ => panic!("MORVANE_FIXTURE_SCALE={:?} is not a whole number above 0", text),
+            _ => panic!(
+                "MORVANE_FIXTURE_SCALE={:?} is not a whole number above 0",
+                text
+            ),
         },
     };
     (n / scale).max(2)
 }
 
 /// The big-endian bytes of a decimal number, for fixtures smaller than those whose bytes were
-/// computed with Python.
+/// computed with Python (for those it gives the same bytes).
 fn decimal_bytes(digits: &str) -> Vec<u8> {
     // 64-bit limbs, least significant first, and 19 digits a step: the fewest steps of
     // unoptimised code, which under emulation is slow.
     let mut limbs: Vec<u64> = vec![0];
     for chunk in digits.as_bytes().chunks(19) {
-        let mut carry = chunk
-            .iter()
-            .fold(0u64, |n, &d| n * 10 + (d - b'0') as u64);
+        let mut carry = chunk.iter().fold(0u64, |n, &d| n * 10 + (d - b'0') as u64);
         let base = 10u128.pow(chunk.len() as u32);
         for limb in limbs.iter_mut() {
             let t = *limb as u128 * base + carry as u128;
@@ -278,7 +279,10 @@ fn hex_million_zeros() -> String {
     odd[0] = 0x7f;
     source.expands(
         "ODD",
-        &format!("morvane::bytesmin!(0x7{})", "f".repeat(2 * sized(500_000) - 1)),
+        &format!(
+            "morvane::bytesmin!(0x7{})",
+            "f".repeat(2 * sized(500_000) - 1)
+        ),
         Bytes::of(&odd),
     );
     source.text
@@ -402,7 +406,10 @@ fn nested_groups() -> String {
     // The compiler takes invisible groups far deeper than ordinary ones.
     source.expands(
         "INVISIBLE",
-        &format!("invisible::invisible!({}, morvane::bytes, 5)", sized(100_000)),
+        &format!(
+            "invisible::invisible!({}, morvane::bytes, 5)",
+            sized(100_000)
+        ),
         Bytes::of(&[5]),
     );
     let delimiters = ["()", "[]", "{}"];
@@ -428,7 +435,10 @@ fn nested_groups() -> String {
         "expected integer literal",
     );
     source.fails(
-        &format!("invisible::invisible!({}, morvane::bytesmin, 1 ", sized(100_000)),
+        &format!(
+            "invisible::invisible!({}, morvane::bytesmin, 1 ",
+            sized(100_000)
+        ),
         "-",
         "7",
         "unexpected token",
