@@ -7,6 +7,9 @@
 //! and the element type, and `const` assertions check the first and the last byte and an
 //! FNV-1a hash of all of them. The hash is taken in chunks, each its own constant, because
 //! the oldest supported compiler stops a constant's evaluation after a million steps.
+//!
+//! MORVANE_FIXTURE_SCALE=N divides every one of those sizes by N, for a rustc that runs
+//! several times slower (under emulation); unset, it is 1.
 
 /// Every generated fixture: its name and its source.
 pub fn fixtures() -> Vec<(&'static str, String)> {
@@ -29,6 +32,45 @@ const FNV_OFFSET: u64 = 0xcbf2_9ce4_8422_2325;
 const FNV_PRIME: u64 = 0x100_0000_01b3;
 /// Bytes hashed by one constant: well within the step limit.
 const HASH_CHUNK: usize = 50_000;
+
+/// `n`, divided by MORVANE_FIXTURE_SCALE; at least 2, so that `sized(n) - 1` leading zeros
+/// are still some.
+fn sized(n: usize) -> usize {
+    let scale = match std::env::var("MORVANE_FIXTURE_SCALE").as_deref() {
+        Err(_) | Ok("") => 1,
+        Ok(text) => match text.parse::<usize>() {
+            Ok(scale) if scale > 0 => scale,
+            _ => panic!(
+                "MORVANE_FIXTURE_SCALE={:?} is not a whole number above 0",
+                text
+            ),
+        },
+    };
+    (n / scale).max(2)
+}
+
+/// The big-endian bytes of a decimal number, for fixtures smaller than those whose bytes were
+/// computed with Python (for those it gives the same bytes).
+fn decimal_bytes(digits: &str) -> Vec<u8> {
+    // 64-bit limbs, least significant first, and 19 digits a step: the fewest steps of
+    // unoptimised code, which under emulation is slow.
+    let mut limbs: Vec<u64> = vec![0];
+    for chunk in digits.as_bytes().chunks(19) {
+        let mut carry = chunk.iter().fold(0u64, |n, &d| n * 10 + (d - b'0') as u64);
+        let base = 10u128.pow(chunk.len() as u32);
+        for limb in limbs.iter_mut() {
+            let t = *limb as u128 * base + carry as u128;
+            *limb = t as u64;
+            carry = (t >> 64) as u64;
+        }
+        if carry != 0 {
+            limbs.push(carry);
+        }
+    }
+    let bytes: Vec<u8> = limbs.iter().rev().flat_map(|l| l.to_be_bytes()).collect();
+    let zeros = bytes.iter().take_while(|&&b| b == 0).count();
+    bytes[zeros.min(bytes.len() - 1)..].to_vec()
+}
 
 /// What an expansion must come to.
 struct Bytes {
@@ -158,19 +200,23 @@ impl Source {
 /// are 0. The length, the first byte and the hash were computed with Python's integers.
 fn decimal_million() -> String {
     let mut source = Source::new("A million decimal digits.", "");
-    let ten = format!("1{}", "0".repeat(999_999));
-    let bytes = Bytes {
-        len: 415_241,
-        first: 0x1b,
-        last: 0,
-        hash: 0x4d43_1bf3_61d2_4116,
+    let ten = format!("1{}", "0".repeat(sized(1_000_000) - 1));
+    let bytes = if ten.len() == 1_000_000 {
+        Bytes {
+            len: 415_241,
+            first: 0x1b,
+            last: 0,
+            hash: 0x4d43_1bf3_61d2_4116,
+        }
+    } else {
+        Bytes::of(&decimal_bytes(&ten))
     };
     source.expands("TEN", &format!("morvane::bytesmin!({})", ten), bytes);
     source.begin_errors();
     source.fails("morvane::bytes!(", "-", &ten, "negative values unsupported");
     source.fails(
         "morvane::bytes!(",
-        &"0".repeat(1_000_000),
+        &"0".repeat(sized(1_000_000)),
         "",
         "leading zeros are not preserved or supported on integer literals in decimal form",
     );
@@ -180,13 +226,17 @@ fn decimal_million() -> String {
 /// 10^1000000 - 1, a million nines: its last 125,000 bytes are 0xff; the rest as above.
 fn decimal_million_nines() -> String {
     let mut source = Source::new("A million decimal digits, all nines.", "");
-    let bytes = Bytes {
-        len: 415_242,
-        first: 1,
-        last: 0xff,
-        hash: 0x34a6_778b_631b_96bd,
+    let nines = "9".repeat(sized(1_000_000));
+    let bytes = if nines.len() == 1_000_000 {
+        Bytes {
+            len: 415_242,
+            first: 1,
+            last: 0xff,
+            hash: 0x34a6_778b_631b_96bd,
+        }
+    } else {
+        Bytes::of(&decimal_bytes(&nines))
     };
-    let nines = "9".repeat(1_000_000);
     source.expands("NINES", &format!("morvane::bytes!({})", nines), bytes);
     source.text
 }
@@ -195,8 +245,8 @@ fn hex_million() -> String {
     let mut source = Source::new("A million hexadecimal digits.", "");
     source.expands(
         "HEX",
-        &format!("morvane::bytes!(0x{})", "0f".repeat(500_000)),
-        Bytes::of(&[0x0f; 500_000]),
+        &format!("morvane::bytes!(0x{})", "0f".repeat(sized(500_000))),
+        Bytes::of(&vec![0x0f; sized(500_000)]),
     );
     source.text
 }
@@ -206,9 +256,9 @@ fn hex_million_zeros() -> String {
         "A million hexadecimal digits, nearly all leading zeros, and an odd count of digits.",
         "",
     );
-    let one = format!("0x{}1", "0".repeat(999_999));
-    let mut padded = vec![0; 500_000];
-    padded[499_999] = 1;
+    let one = format!("0x{}1", "0".repeat(2 * sized(500_000) - 1));
+    let mut padded = vec![0; sized(500_000)];
+    *padded.last_mut().unwrap() = 1;
     source.expands(
         "PADDED",
         &format!("morvane::bytes!({})", one),
@@ -219,17 +269,20 @@ fn hex_million_zeros() -> String {
         &format!("morvane::bytesmin!({})", one),
         Bytes::of(&[1]),
     );
-    let zero = format!("0x{}", "0".repeat(1_000_000));
+    let zero = format!("0x{}", "0".repeat(sized(1_000_000)));
     source.expands(
         "ZERO",
         &format!("morvane::bytesmin!({})", zero),
         Bytes::of(&[0]),
     );
-    let mut odd = vec![0xff; 500_000];
+    let mut odd = vec![0xff; sized(500_000)];
     odd[0] = 0x7f;
     source.expands(
         "ODD",
-        &format!("morvane::bytesmin!(0x7{})", "f".repeat(999_999)),
+        &format!(
+            "morvane::bytesmin!(0x7{})",
+            "f".repeat(2 * sized(500_000) - 1)
+        ),
         Bytes::of(&odd),
     );
     source.text
@@ -239,15 +292,17 @@ fn binary_octal_million() -> String {
     let mut source = Source::new("A million binary digits and a million octal digits.", "");
     source.expands(
         "BINARY",
-        &format!("morvane::bytes!(0b{})", "1".repeat(1_000_000)),
-        Bytes::of(&[0xff; 125_000]),
+        &format!("morvane::bytes!(0b{})", "1".repeat(8 * sized(125_000))),
+        Bytes::of(&vec![0xff; sized(125_000)]),
     );
     // 4 * 8^999999 - 1 = 2^2999999 - 1: 2,999,999 one bits.
-    let mut octal = vec![0xff; 375_000];
-    octal[0] = 0x7f;
+    let sevens = sized(1_000_000) - 1;
+    let bits = 3 * sevens + 2;
+    let mut octal = vec![0xff; (bits + 7) / 8];
+    octal[0] >>= (8 - bits % 8) % 8;
     source.expands(
         "OCTAL",
-        &format!("morvane::bytesmin!(0o3{})", "7".repeat(999_999)),
+        &format!("morvane::bytesmin!(0o3{})", "7".repeat(sevens)),
         Bytes::of(&octal),
     );
     source.text
@@ -258,8 +313,8 @@ fn underscores() -> String {
         "A hundred thousand separators around one or two digits.",
         "",
     );
-    let half = "_".repeat(50_000);
-    let all = "_".repeat(100_000);
+    let half = "_".repeat(sized(50_000));
+    let all = "_".repeat(2 * sized(50_000));
     source.expands(
         "HEX",
         &format!("morvane::bytes!(0x{}1{})", half, half),
@@ -292,7 +347,11 @@ fn underscores() -> String {
 
 fn long_suffix() -> String {
     let mut source = Source::new("Long literals with suffixes as long.", "");
-    let decimal = format!("{}1{}", "0".repeat(99_999), "é".repeat(100_000));
+    let decimal = format!(
+        "{}1{}",
+        "0".repeat(sized(100_000) - 1),
+        "é".repeat(sized(100_000))
+    );
     source.expands(
         "DECIMAL",
         &format!("morvane::bytesmin!({})", decimal),
@@ -302,10 +361,10 @@ fn long_suffix() -> String {
         "HEX",
         &format!(
             "morvane::bytes!(0x{}{})",
-            "ff".repeat(50_000),
-            "g".repeat(100_000)
+            "ff".repeat(sized(50_000)),
+            "g".repeat(sized(100_000))
         ),
-        Bytes::of(&[0xff; 50_000]),
+        Bytes::of(&vec![0xff; sized(50_000)]),
     );
     source.begin_errors();
     source.fails(
@@ -323,13 +382,13 @@ fn many_tokens() -> String {
     source.fails(
         "morvane::bytes!(5 ",
         "x",
-        &" x".repeat(99_999),
+        &" x".repeat(sized(100_000) - 1),
         "unexpected token",
     );
     source.fails(
         "morvane::bytesmin!(7",
         ",",
-        &" 7,".repeat(99_999),
+        &" 7,".repeat(sized(100_000) - 1),
         "unexpected token",
     );
     source.end_errors()
@@ -338,7 +397,7 @@ fn many_tokens() -> String {
 /// Ten thousand nested groups. rustc's own parser overflows its stack not far past that depth
 /// (about 10,700 for rustc 1.95), whatever the macro does.
 fn nested_groups() -> String {
-    const DEPTH: usize = 10_000;
+    let depth = sized(10_000);
     let mut source = Source::new(
         "Ten thousand nested groups after and around the literal, and a hundred thousand \
          invisible ones around it.",
@@ -347,12 +406,15 @@ fn nested_groups() -> String {
     // The compiler takes invisible groups far deeper than ordinary ones.
     source.expands(
         "INVISIBLE",
-        "invisible::invisible!(100000, morvane::bytes, 5)",
+        &format!(
+            "invisible::invisible!({}, morvane::bytes, 5)",
+            sized(100_000)
+        ),
         Bytes::of(&[5]),
     );
     let delimiters = ["()", "[]", "{}"];
-    let open: String = (0..DEPTH).map(|i| &delimiters[i % 3][..1]).collect();
-    let close: String = (0..DEPTH).rev().map(|i| &delimiters[i % 3][1..]).collect();
+    let open: String = (0..depth).map(|i| &delimiters[i % 3][..1]).collect();
+    let close: String = (0..depth).rev().map(|i| &delimiters[i % 3][1..]).collect();
     source.begin_errors();
     // A stray group is pointed at as a whole, here over two lines.
     let before = "    let _ = morvane::bytes!(5 ";
@@ -363,7 +425,7 @@ fn nested_groups() -> String {
         line,
         before.chars().count() + 1,
         line + 1,
-        4 + DEPTH
+        4 + depth
     ));
     // A group in place of the literal is pointed at by its opening delimiter.
     source.fails(
@@ -373,7 +435,10 @@ fn nested_groups() -> String {
         "expected integer literal",
     );
     source.fails(
-        "invisible::invisible!(100000, morvane::bytesmin, 1 ",
+        &format!(
+            "invisible::invisible!({}, morvane::bytesmin, 1 ",
+            sized(100_000)
+        ),
         "-",
         "7",
         "unexpected token",
@@ -400,7 +465,7 @@ fn forwarding() -> String {
         ));
         source.line("}");
     }
-    let levels = format!("[{}]", vec!["@"; 1000].join(" "));
+    let levels = format!("[{}]", vec!["@"; sized(1000)].join(" "));
     source.expands(
         "EXPR",
         &format!("forward_expr!(bytes {} 0x0102)", levels),
@@ -432,19 +497,23 @@ fn not_integers() -> String {
     source.begin_errors();
     source.fails(
         "morvane::bytes!(",
-        &format!("\"{}\"", "a".repeat(1_000_000)),
+        &format!("\"{}\"", "a".repeat(sized(1_000_000))),
         "",
         "expected integer literal",
     );
     source.fails(
         "morvane::bytesmin!(",
-        &format!("{}.5", "1".repeat(100_000)),
+        &format!("{}.5", "1".repeat(sized(100_000))),
         "",
         "expected integer literal",
     );
     source.fails(
         "morvane::bytes!(",
-        &format!("{}e{}", "1".repeat(100_000), "9".repeat(100_000)),
+        &format!(
+            "{}e{}",
+            "1".repeat(sized(100_000)),
+            "9".repeat(sized(100_000))
+        ),
         "",
         "expected integer literal",
     );
