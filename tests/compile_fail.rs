@@ -10,6 +10,9 @@
 //! several lines is written `7:21-8:3`) and the exact message. The errors rustc reports must
 //! be exactly these, none missing and none extra; warnings do not count.
 //!
+//! A fixture is compiled in edition 2021, or once in each edition that a line
+//! `//~ EDITIONS 2015 2018 2021 2024` names and the rustc under test knows.
+//!
 //! Besides the files in tests/compile_fail/, the fixtures too large to keep in the repository
 //! are written out here (see support/generated.rs). Each compilation must finish within
 //! TIME_LIMIT and exit as rustc does for errors, or for none: never crash or hang.
@@ -33,6 +36,7 @@ use std::fmt;
 use std::fs::{self, File};
 use std::path::{Path, PathBuf};
 use std::process::{self, Command, Stdio};
+use std::sync::atomic::{AtomicUsize, Ordering};
 use std::thread;
 use std::time::{Duration, Instant};
 
@@ -87,19 +91,99 @@ fn fixtures_fail_with_exactly_their_errors() {
         fs::write(&path, source).unwrap();
         fixtures.push(path);
     }
-    let (work, libraries) = (&work, &[&morvane, &invisible, &failing, &negated]);
+    let known = known_editions(rustc);
+    let mut jobs = Vec::new();
+    for fixture in &fixtures {
+        let named = named_editions(&fs::read_to_string(fixture).unwrap());
+        if named.is_empty() {
+            jobs.push((fixture, "2021", false));
+        }
+        for edition in named.into_iter().filter(|e| known.contains(e)) {
+            jobs.push((fixture, edition, true));
+        }
+    }
+
+    // As many rustc at a time as there are processors: the million-digit fixtures take
+    // a few hundred megabytes and seconds each, and all at once they would strain a small
+    // machine towards the time limit.
+    let workers = thread::available_parallelism().map_or(1, |n| n.get());
+    let (work, libraries, next) = (
+        &work,
+        &[&morvane, &invisible, &failing, &negated],
+        &AtomicUsize::new(0),
+    );
+    let jobs = &jobs;
     let failures: Vec<String> = thread::scope(|scope| {
-        let checks: Vec<_> = fixtures
-            .iter()
-            .map(|fixture| scope.spawn(move || check_fixture(rustc, fixture, work, libraries)))
+        let pool: Vec<_> = (0..workers.min(jobs.len()))
+            .map(|_| {
+                scope.spawn(move || {
+                    let mut failures = Vec::new();
+                    while let Some(&(fixture, edition, named)) =
+                        jobs.get(next.fetch_add(1, Ordering::Relaxed))
+                    {
+                        let job = Job {
+                            fixture,
+                            edition,
+                            named,
+                        };
+                        failures.extend(check_fixture(rustc, &job, work, libraries));
+                    }
+                    failures
+                })
+            })
             .collect();
-        checks
-            .into_iter()
-            .filter_map(|check| check.join().unwrap())
+        pool.into_iter()
+            .flat_map(|worker| worker.join().unwrap())
             .collect()
     });
     assert!(failures.is_empty(), "\n{}", failures.join("\n"));
     fs::remove_dir_all(work).unwrap();
+}
+
+/// One compilation: a fixture in one edition, which is part of its name if the fixture
+/// named its editions.
+struct Job<'a> {
+    fixture: &'a Path,
+    edition: &'static str,
+    named: bool,
+}
+
+/// The editions of a `//~ EDITIONS` line, if the fixture has one.
+fn named_editions(source: &str) -> Vec<&'static str> {
+    let line = source
+        .lines()
+        .find_map(|line| line.trim().strip_prefix("//~ EDITIONS "));
+    let words = line.map_or(Vec::new(), |line| line.split_whitespace().collect());
+    words
+        .into_iter()
+        .map(|word| match word {
+            "2015" => "2015",
+            "2018" => "2018",
+            "2021" => "2021",
+            "2024" => "2024",
+            _ => panic!("unknown edition {:?}", word),
+        })
+        .collect()
+}
+
+/// The editions that `rustc` knows: 2024 from 1.85 on.
+fn known_editions(rustc: &Path) -> Vec<&'static str> {
+    let output = Command::new(rustc)
+        .arg("--version")
+        .output()
+        .unwrap_or_else(|e| panic!("cannot run {}: {}", rustc.display(), e));
+    let version = String::from_utf8_lossy(&output.stdout);
+    let minor = version
+        .split_whitespace()
+        .nth(1)
+        .and_then(|v| v.split('.').nth(1))
+        .and_then(|minor| minor.parse::<u32>().ok())
+        .unwrap_or_else(|| panic!("unexpected rustc version {:?}", version));
+    let mut known = vec!["2015", "2018", "2021"];
+    if minor >= 85 {
+        known.push("2024");
+    }
+    known
 }
 
 /// The rustc of the toolchain under test.
@@ -178,14 +262,15 @@ impl fmt::Display for Expected {
 
 /// Returns a description of the mismatch, if any.
 /// `proc_macros` are the built libraries that fixtures may use, each by its file's crate name.
-fn check_fixture(
-    rustc: &Path,
-    fixture: &Path,
-    work: &Path,
-    proc_macros: &[&PathBuf],
-) -> Option<String> {
+fn check_fixture(rustc: &Path, job: &Job, work: &Path, proc_macros: &[&PathBuf]) -> Option<String> {
+    let fixture = job.fixture;
     let source = fs::read_to_string(fixture).unwrap();
-    let name = fixture.file_stem().unwrap().to_str().unwrap();
+    let stem = fixture.file_stem().unwrap().to_str().unwrap();
+    let name = &if job.named {
+        format!("{}_{}", stem, job.edition)
+    } else {
+        stem.to_string()
+    };
     let mut expected: Vec<Expected> = source
         .lines()
         .filter_map(|line| line.trim().strip_prefix("//~ ERROR "))
@@ -209,7 +294,7 @@ fn check_fixture(
         .args([
             "--error-format=json",
             "--edition",
-            "2021",
+            job.edition,
             "--crate-type",
             "lib",
             "--emit=metadata",
@@ -305,8 +390,9 @@ fn check_fixture(
     let list =
         |errors: &[Expected]| -> String { errors.iter().map(|e| format!("    {}\n", e)).collect() };
     Some(format!(
-        "{}: errors differ\n  expected:\n{}  got:\n{}  rustc said:\n{}",
+        "{} (edition {}): errors differ\n  expected:\n{}  got:\n{}  rustc said:\n{}",
         fixture.display(),
+        job.edition,
         list(&expected),
         list(&actual),
         clip(&rendered)
