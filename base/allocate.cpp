@@ -15,7 +15,7 @@ void* allocate(size_t count, size_t size) noexcept {
   return memory;
 }
 
-void deallocate(void* memory) noexcept { free(memory); }
+void release_memory(void* memory) noexcept { free(memory); }
 
 void out_of_memory() noexcept {
   fputs("memory allocation failed\n", stderr);

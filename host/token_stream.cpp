@@ -51,6 +51,13 @@ bool holds_stream(const TokenTree& tree) {
   return group != nullptr && !group->stream().empty();
 }
 
+bool any_holds_stream(const TokenTree* begin, const TokenTree* end) {
+  for (const TokenTree* tree = begin; tree != end; ++tree) {
+    if (holds_stream(*tree)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // A stream nested ten thousand groups deep would take as many frames to free by plain
@@ -59,9 +66,7 @@ bool holds_stream(const TokenTree& tree) {
 // next one, in the slot that taking its last tree out left: a destructor that allocated
 // could fail with no way to say so.
 TokenStream::~TokenStream() {
-  bool nested = false;
-  for (const TokenTree& tree : trees_) nested = nested || holds_stream(tree);
-  if (!nested) return;
+  if (!any_holds_stream(trees_.begin(), trees_.end())) return;
   base::List<TokenTree> level = base::move(trees_);
   base::Optional<TokenTree> held;  // taken out of a level to make room in it
   while (held || !level.empty()) {
@@ -80,6 +85,8 @@ TokenStream::~TokenStream() {
     base::List<TokenTree> below = base::move(held->group_.stream_.trees_);
     held = base::move(below.back());
     below.pop_back();
+    // Leaves alone, with nothing waiting: freed all at once as this pass ends.
+    if (level.empty() && !any_holds_stream(below.begin(), below.end())) continue;
     if (!level.empty()) {
       // At the front, so the level below goes first and the waiting stays one deep.
       TokenTree rest(Group(Delimiter::None, TokenStream(base::move(level))));
