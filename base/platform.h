@@ -24,6 +24,15 @@
 #include <cpuid.h>
 #endif
 
+// Keeps a function out of line, where the compiler takes such a request.
+#if defined(__GNUC__) || defined(__clang__)
+#define MORVANE_NOINLINE __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define MORVANE_NOINLINE __declspec(noinline)
+#else
+#define MORVANE_NOINLINE
+#endif
+
 namespace morvane::base {
 
 // Holds the full product of two 64-bit numbers plus a 64-bit number or two.

@@ -5,6 +5,7 @@
 
 #include "base/list.h"
 #include "base/optional.h"
+#include "base/platform.h"
 #include "big_unsigned/conversions.h"
 #include "big_unsigned/decimal_chunks.h"
 #include "big_unsigned/limbs.h"
@@ -98,7 +99,7 @@ class SplitParser {
  private:
   // The scratch that parse_into needs for n digits. Called only O(log^2 n) times; inlined
   // into itself it would just cost compile time.
-  [[gnu::noinline]] std::size_t scratch_size(std::size_t n) const noexcept {
+  MORVANE_NOINLINE std::size_t scratch_size(std::size_t n) const noexcept {
     if (n <= leaf_) return 0;
     const std::size_t level = split_level(n);
     const std::size_t low = kChunkDigits << level;
