@@ -99,9 +99,6 @@ class Uint128 {
     return a.high_ != b.high_ ? a.high_ < b.high_ : a.low_ < b.low_;
   }
 
-  Uint128& operator+=(Uint128 b) noexcept { return *this = *this + b; }
-  Uint128& operator-=(Uint128 b) noexcept { return *this = *this - b; }
-
  private:
   // By a 64-bit divisor: two steps of long division in 64-bit digits (what to_decimal and
   // the transforms' constants need). By a wider one, a bit at a time, which only

@@ -22,6 +22,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "host/bridge.h"
+#include "host/crossing.h"
 #include "src/bytes.h"
 #include "src/bytesmin.h"
 
@@ -31,6 +32,7 @@ using morvane::host::Delimiter;
 using morvane::host::Group;
 using morvane::host::Ident;
 using morvane::host::Literal;
+using morvane::host::output_handle;
 using morvane::host::Punct;
 using morvane::host::Spacing;
 using morvane::host::Span;
@@ -79,24 +81,19 @@ std::string canonical(const morvane_token& token) {
 }
 
 // How the Rust side should receive `stream`, written out the same way as canonical(token).
-// A span's handle as the crossing writes it, with the bit for call-site resolution.
-std::uint64_t handle_of(morvane::host::Span span) {
-  return span.handle() | (span.resolves_at_call_site() ? MORVANE_SPAN_RESOLVED_AT_CALL_SITE : 0);
-}
-
 void describe(const TokenStream& stream, std::string& out) {
   for (const TokenTree& tree : stream) {
     if (const Group* group = tree.group()) {
-      out += canonical(MORVANE_TOKEN_GROUP_OPEN, handle_of(group->span()),
+      out += canonical(MORVANE_TOKEN_GROUP_OPEN, output_handle(group->span()),
                        std::to_string(static_cast<int>(group->delimiter())) + "," +
-                           std::to_string(handle_of(group->span_open())) + "," +
-                           std::to_string(handle_of(group->span_close())));
+                           std::to_string(output_handle(group->span_open())) + "," +
+                           std::to_string(output_handle(group->span_close())));
       describe(group->stream(), out);  // outputs are shallow
       out += canonical(MORVANE_TOKEN_GROUP_CLOSE, 0, "");
     } else if (const Ident* ident = tree.ident()) {
-      out += canonical(MORVANE_TOKEN_IDENT, handle_of(ident->span()), ident->to_string());
+      out += canonical(MORVANE_TOKEN_IDENT, output_handle(ident->span()), ident->to_string());
     } else if (const Punct* punct = tree.punct()) {
-      out += canonical(MORVANE_TOKEN_PUNCT, handle_of(punct->span()),
+      out += canonical(MORVANE_TOKEN_PUNCT, output_handle(punct->span()),
                        std::to_string(static_cast<std::uint32_t>(punct->as_char())) + "," +
                            (punct->spacing() == Spacing::Joint ? "0" : "1"));
     } else if (const Literal* literal = tree.literal()) {
@@ -112,7 +109,7 @@ void describe(const TokenStream& stream, std::string& out) {
           detail = "2," + literal->source_text();
           break;
       }
-      out += canonical(MORVANE_TOKEN_LITERAL, handle_of(literal->span()), detail);
+      out += canonical(MORVANE_TOKEN_LITERAL, output_handle(literal->span()), detail);
     }
   }
 }

@@ -62,11 +62,11 @@ base::Optional<TokenStream> read_flat_stream(const morvane_token* tokens, size_t
   return top;
 }
 
-namespace {
-
 uint64_t output_handle(Span span) {
   return span.handle() | (span.resolves_at_call_site() ? MORVANE_SPAN_RESOLVED_AT_CALL_SITE : 0);
 }
+
+namespace {
 
 morvane_token flat_token(morvane_token_kind kind, Span span) {
   morvane_token token{};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "base/optional.h"
 #include "host/bridge.h"
@@ -13,6 +14,10 @@ namespace morvane::host {
 // The stream that flat input tokens spell; nothing for tokens that spell none (an unknown
 // kind or delimiter, or unbalanced groups).
 base::Optional<TokenStream> read_flat_stream(const morvane_token* tokens, size_t count);
+
+// An output token's span handle: with MORVANE_SPAN_RESOLVED_AT_CALL_SITE where it resolves
+// at the call site.
+uint64_t output_handle(Span span);
 
 // Hands a successful expansion to the compiler: as source text when that lexes back into
 // exactly this stream, else as flat tokens. Returns morvane_expand's status for success.

@@ -94,12 +94,21 @@ fn fixtures_fail_with_exactly_their_errors() {
     let known = known_editions(rustc);
     let mut jobs = Vec::new();
     for fixture in &fixtures {
+        let fixture = fixture.as_path();
         let named = named_editions(&fs::read_to_string(fixture).unwrap());
         if named.is_empty() {
-            jobs.push((fixture, "2021", false));
+            jobs.push(Job {
+                fixture,
+                edition: "2021",
+                named: false,
+            });
         }
         for edition in named.into_iter().filter(|e| known.contains(e)) {
-            jobs.push((fixture, edition, true));
+            jobs.push(Job {
+                fixture,
+                edition,
+                named: true,
+            });
         }
     }
 
@@ -118,15 +127,8 @@ fn fixtures_fail_with_exactly_their_errors() {
             .map(|_| {
                 scope.spawn(move || {
                     let mut failures = Vec::new();
-                    while let Some(&(fixture, edition, named)) =
-                        jobs.get(next.fetch_add(1, Ordering::Relaxed))
-                    {
-                        let job = Job {
-                            fixture,
-                            edition,
-                            named,
-                        };
-                        failures.extend(check_fixture(rustc, &job, work, libraries));
+                    while let Some(job) = jobs.get(next.fetch_add(1, Ordering::Relaxed)) {
+                        failures.extend(check_fixture(rustc, job, work, libraries));
                     }
                     failures
                 })

@@ -91,6 +91,16 @@ impl Bytes {
             }),
         }
     }
+
+    /// What a decimal literal of a million digits must come to, `full` as computed with
+    /// Python; a literal made smaller by MORVANE_FIXTURE_SCALE gets its bytes computed here.
+    fn of_million_digits(digits: &str, full: Bytes) -> Bytes {
+        if digits.len() == 1_000_000 {
+            full
+        } else {
+            Bytes::of(&decimal_bytes(digits))
+        }
+    }
 }
 
 /// A fixture's text, built a line at a time so that expected errors can name their lines.
@@ -201,16 +211,13 @@ impl Source {
 fn decimal_million() -> String {
     let mut source = Source::new("A million decimal digits.", "");
     let ten = format!("1{}", "0".repeat(sized(1_000_000) - 1));
-    let bytes = if ten.len() == 1_000_000 {
-        Bytes {
-            len: 415_241,
-            first: 0x1b,
-            last: 0,
-            hash: 0x4d43_1bf3_61d2_4116,
-        }
-    } else {
-        Bytes::of(&decimal_bytes(&ten))
+    let full = Bytes {
+        len: 415_241,
+        first: 0x1b,
+        last: 0,
+        hash: 0x4d43_1bf3_61d2_4116,
     };
+    let bytes = Bytes::of_million_digits(&ten, full);
     source.expands("TEN", &format!("morvane::bytesmin!({})", ten), bytes);
     source.begin_errors();
     source.fails("morvane::bytes!(", "-", &ten, "negative values unsupported");
@@ -227,16 +234,13 @@ fn decimal_million() -> String {
 fn decimal_million_nines() -> String {
     let mut source = Source::new("A million decimal digits, all nines.", "");
     let nines = "9".repeat(sized(1_000_000));
-    let bytes = if nines.len() == 1_000_000 {
-        Bytes {
-            len: 415_242,
-            first: 1,
-            last: 0xff,
-            hash: 0x34a6_778b_631b_96bd,
-        }
-    } else {
-        Bytes::of(&decimal_bytes(&nines))
+    let full = Bytes {
+        len: 415_242,
+        first: 1,
+        last: 0xff,
+        hash: 0x34a6_778b_631b_96bd,
     };
+    let bytes = Bytes::of_million_digits(&nines, full);
     source.expands("NINES", &format!("morvane::bytes!({})", nines), bytes);
     source.text
 }
