@@ -6,6 +6,12 @@
 
 namespace morvane::base {
 
+Text::Text(size_t size, char fill) {
+  reserve(size);
+  if (size != 0) memset(data_, fill, size);
+  size_ = size;
+}
+
 void Text::reserve(size_t capacity) {
   if (capacity > capacity_) deallocate(reallocate(capacity));
 }

@@ -91,6 +91,8 @@ class Text {
   template <ByteString String>
   Text(const String& text) : Text(TextView(text.data(), text.size())) {}
   Text(const Text& other) : Text(other.view()) {}
+  // `size` copies of `fill`, for a text that is then written in place.
+  Text(size_t size, char fill);
   Text(Text&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
     other.data_ = nullptr;
     other.size_ = other.capacity_ = 0;
@@ -121,6 +123,8 @@ class Text {
   }
 
   const char* data() const noexcept { return size_ == 0 ? "" : data_; }
+  // The bytes to write in place; null for an empty text.
+  char* mutable_data() noexcept { return data_; }
   size_t size() const noexcept { return size_; }
   bool empty() const noexcept { return size_ == 0; }
   char operator[](size_t i) const noexcept { return data_[i]; }

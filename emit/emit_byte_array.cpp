@@ -1,27 +1,31 @@
 #include "emit/emit_byte_array.h"
 
+#include "base/allocate.h"
+#include "base/platform.h"
+
 namespace morvane {
 
-using host::Delimiter;
-using host::Group;
-using host::Literal;
-using host::Punct;
-using host::Spacing;
-using host::Span;
-using host::TokenStream;
+host::Output emit_byte_array(base::ByteView bytes) {
+  // Sized first, then written in place: an array of a million bytes is mostly this loop.
+  // Each byte takes at most "255u8, ", so a size that could wrap is past any memory.
+  size_t longest = 0;
+  if (!base::checked_mul(bytes.size(), size_t{7}, longest)) base::out_of_memory();
+  // The brackets, and ", " between bytes.
+  size_t size = bytes.empty() ? 2 : 2 * bytes.size();
+  for (const uint8_t byte : bytes) size += host::u8_suffixed_size(byte);
 
-TokenStream emit_byte_array(base::ByteView bytes) {
-  TokenStream array;
-  TokenStream elements;
-  elements.reserve(bytes.empty() ? 0 : 2 * bytes.size() - 1);
-  size_t emitted = 0;
-  for (const uint8_t byte : bytes) {
-    if (emitted > 0) elements.push_back(Punct(',', Spacing::Alone, Span::call_site()));
-    ++emitted;
-    elements.push_back(Literal::u8_suffixed(byte));
+  base::Text text(size, '\0');
+  char* out = text.mutable_data();
+  *out++ = '[';
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0) {
+      *out++ = ',';
+      *out++ = ' ';
+    }
+    out = host::write_u8_suffixed(bytes.data()[i], out);
   }
-  array.push_back(Group(Delimiter::Bracket, base::move(elements)));
-  return array;
+  *out = ']';
+  return host::Output::from_call_site_text(base::move(text));
 }
 
 }  // namespace morvane

@@ -251,27 +251,13 @@ struct Received {
   std::string output;  // canonical tokens, or the failure text
 };
 
-// The canonical tokens of an array handed over as text, read by the array's own grammar:
-// "[", then u8 literals joined by ", ", then "]", every token at the call site. Anything
-// else in the text fails the check.
+// The canonical tokens of an array handed over as text, every token at the call site.
 std::string array_from_text(std::string_view text) {
-  FUZZ_CHECK(text.size() >= 2 && text.front() == '[' && text.back() == ']');
   std::string out = canonical(MORVANE_TOKEN_GROUP_OPEN, 0, "2,0,0");
-  std::string_view rest = text.substr(1, text.size() - 2);
-  while (!rest.empty()) {
-    std::size_t digits = 0;
-    while (digits < rest.size() && digits < 3 && rest[digits] >= '0' && rest[digits] <= '9') {
-      ++digits;
-    }
-    FUZZ_CHECK(digits > 0 && (digits == 1 || rest[0] != '0'));
-    const int value = std::stoi(std::string(rest.substr(0, digits)));
-    FUZZ_CHECK(value <= 255 && rest.substr(digits, 2) == "u8");
-    out += canonical(MORVANE_TOKEN_LITERAL, 0, "1," + std::to_string(value));
-    rest.remove_prefix(digits + 2);
-    if (rest.empty()) break;
-    FUZZ_CHECK(rest.substr(0, 2) == ", " && rest.size() > 2);
-    out += canonical(MORVANE_TOKEN_PUNCT, 0, "44,1");
-    rest.remove_prefix(2);
+  const std::vector<std::uint8_t> bytes = morvane::fuzz::array_bytes_from_text(text);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0) out += canonical(MORVANE_TOKEN_PUNCT, 0, "44,1");
+    out += canonical(MORVANE_TOKEN_LITERAL, 0, "1," + std::to_string(bytes[i]));
   }
   return out + canonical(MORVANE_TOKEN_GROUP_CLOSE, 0, "");
 }
@@ -327,7 +313,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const morvane::host::Expansion expansion = flat.macro == MORVANE_MACRO_BYTES
                                                  ? morvane::bytes::bytes(std::move(*stream))
                                                  : morvane::bytesmin::bytesmin(std::move(*stream));
-  describe(morvane::fuzz::tokens_of(expansion), expected);
+  const morvane::host::Output& result = morvane::fuzz::output_of(expansion);
+  if (const morvane::base::Text* text = result.call_site_text()) {
+    expected = array_from_text(std::string_view(text->data(), text->size()));
+  } else {
+    describe(result.trees(), expected);
+  }
   FUZZ_CHECK(received.output == expected);
   // Arrays cross as text and errors, whose tokens carry names and a string, as tokens.
   FUZZ_CHECK((received.text_calls == 1) ==

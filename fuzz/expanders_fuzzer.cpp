@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Span literal_span = minus ? kMinusSpan : kLiteralSpan;
 
   const Expanded wide =
-      morvane::fuzz::read_expansion(morvane::fuzz::tokens_of(morvane::bytes::bytes(input)));
+      morvane::fuzz::read_expansion(morvane::fuzz::output_of(morvane::bytes::bytes(input)));
   const Expanded narrow =
-      morvane::fuzz::read_expansion(morvane::fuzz::tokens_of(morvane::bytesmin::bytesmin(input)));
+      morvane::fuzz::read_expansion(morvane::fuzz::output_of(morvane::bytesmin::bytesmin(input)));
 
   const auto scanned = morvane::scan_int_text(minus ? "-" + text : text);
   if (!scanned) {

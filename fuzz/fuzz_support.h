@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/panic.h"
+#include "host/output.h"
 #include "host/token_stream.h"
 
 // Aborts rather than throws: an exception could be swallowed by the code under test.
@@ -101,40 +101,46 @@ inline bool is_ident(const host::TokenTree& tree, std::string_view name, host::S
   return ident != nullptr && ident->to_string() == name && ident->span() == span;
 }
 
-// An expander's tokens: no input makes it panic.
-inline const host::TokenStream& tokens_of(const host::Expansion& expansion) {
+// An expander's output: no input makes it panic.
+inline const host::Output& output_of(const host::Expansion& expansion) {
   FUZZ_CHECK(expansion.ok());
   return *expansion.value();
 }
 
-// An expander's output must be exactly one of the two shapes; anything else fails.
-inline Expanded read_expansion(const host::TokenStream& out) {
+// The bytes of an array's text, read by the array's own grammar: "[", then u8 literals
+// joined by ", ", then "]". Anything else in the text fails the check.
+inline std::vector<std::uint8_t> array_bytes_from_text(std::string_view text) {
+  FUZZ_CHECK(text.size() >= 2 && text.front() == '[' && text.back() == ']');
+  std::vector<std::uint8_t> bytes;
+  std::string_view rest = text.substr(1, text.size() - 2);
+  while (!rest.empty()) {
+    std::size_t digits = 0;
+    while (digits < rest.size() && digits < 3 && is_ascii_digit(rest[digits])) ++digits;
+    FUZZ_CHECK(digits > 0 && (digits == 1 || rest[0] != '0'));
+    const int value = std::stoi(std::string(rest.substr(0, digits)));
+    FUZZ_CHECK(value <= 255 && rest.substr(digits, 2) == "u8");
+    bytes.push_back(static_cast<std::uint8_t>(value));
+    rest.remove_prefix(digits + 2);
+    if (rest.empty()) break;
+    FUZZ_CHECK(rest.substr(0, 2) == ", " && rest.size() > 2);
+    rest.remove_prefix(2);
+  }
+  return bytes;
+}
+
+// An expander's output must be exactly one of the two shapes, an array as text or an error
+// as trees; anything else fails.
+inline Expanded read_expansion(const host::Output& output) {
   using host::Delimiter;
   using host::Spacing;
   using host::Span;
   Expanded expanded;
-  if (out.size() == 1) {
-    const host::Group* array = out[0].group();
-    FUZZ_CHECK(array != nullptr && array->delimiter() == Delimiter::Bracket);
-    FUZZ_CHECK(array->span() == Span::call_site() && array->span_open() == Span::call_site() &&
-               array->span_close() == Span::call_site());
-    const host::TokenStream& elements = array->stream();
-    FUZZ_CHECK(elements.size() % 2 == 1);  // never empty, never a trailing comma
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-      if (i % 2 == 1) {
-        FUZZ_CHECK(is_punct(elements[i], U',', Spacing::Alone, Span::call_site()));
-        continue;
-      }
-      const host::Literal* literal = elements[i].literal();
-      FUZZ_CHECK(literal != nullptr && literal->origin() == host::Literal::Origin::U8Suffixed);
-      FUZZ_CHECK(literal->to_string() == std::to_string(literal->u8_value()) + "u8");
-      FUZZ_CHECK(literal->span() == Span::call_site());
-      bytes.push_back(literal->u8_value());
-    }
-    expanded.bytes = std::move(bytes);
+  if (const base::Text* text = output.call_site_text()) {
+    expanded.bytes = array_bytes_from_text(std::string_view(text->data(), text->size()));
+    FUZZ_CHECK(!expanded.bytes->empty());
     return expanded;
   }
+  const host::TokenStream& out = output.trees();
   FUZZ_CHECK(out.size() == 8);
   const Span at = out[2].span();
   // The leading `::` resolves at the call site, whatever the user's edition.

@@ -135,13 +135,17 @@ void flatten_into(const TokenStream& stream, base::List<morvane_token>& out) {
 
 }  // namespace
 
-int send_tokens(const TokenStream& stream, const morvane_output& output) {
-  if (const base::Optional<Text> text = call_site_source_text(stream)) {
+int send_output(const Output& result, const morvane_output& output) {
+  if (const Text* text = result.call_site_text()) {
+    output.text(output.context, text->data(), text->size());
+    return 0;
+  }
+  if (const base::Optional<Text> text = call_site_source_text(result.trees())) {
     output.text(output.context, text->data(), text->size());
     return 0;
   }
   base::List<morvane_token> flat;
-  flatten_into(stream, flat);
+  flatten_into(result.trees(), flat);
   output.tokens(output.context, flat.data(), flat.size());
   return 0;
 }

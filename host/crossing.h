@@ -7,6 +7,7 @@
 
 #include "base/optional.h"
 #include "host/bridge.h"
+#include "host/output.h"
 #include "host/token_stream.h"
 
 namespace morvane::host {
@@ -19,9 +20,10 @@ base::Optional<TokenStream> read_flat_stream(const morvane_token* tokens, size_t
 // at the call site.
 uint64_t output_handle(Span span);
 
-// Hands a successful expansion to the compiler: as source text when that lexes back into
-// exactly this stream, else as flat tokens. Returns morvane_expand's status for success.
-int send_tokens(const TokenStream& stream, const morvane_output& output);
+// Hands a successful expansion's output to the compiler: as source text when it is text or
+// its trees lex back from text unchanged, else as flat tokens. Returns morvane_expand's
+// status for success.
+int send_output(const Output& result, const morvane_output& output);
 
 // Hands the text of a failed expansion to the compiler. Returns the status for failure.
 int send_failure(const char* text, const morvane_output& output);

@@ -4,9 +4,6 @@
 // C++ exception is ever raised.
 #pragma once
 
-#include "base/result.h"
-#include "host/token_stream.h"
-
 namespace morvane::host {
 
 class Panic final {
@@ -18,8 +15,5 @@ class Panic final {
  private:
   const char* text_;
 };
-
-// What an expander gives back: its output stream, or the panic that ends it instead.
-using Expansion = base::Result<TokenStream, Panic>;
 
 }  // namespace morvane::host

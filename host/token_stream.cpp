@@ -240,14 +240,9 @@ Text Literal::to_string() const {
 void Literal::append_to(Text& text) const {
   switch (origin_) {
     case Origin::U8Suffixed: {
-      char digits[5];
-      size_t n = 0;
-      if (u8_value_ >= 100) digits[n++] = static_cast<char>('0' + u8_value_ / 100);
-      if (u8_value_ >= 10) digits[n++] = static_cast<char>('0' + u8_value_ / 10 % 10);
-      digits[n++] = static_cast<char>('0' + u8_value_ % 10);
-      digits[n++] = 'u';
-      digits[n++] = '8';
-      text += TextView(digits, n);
+      char printed[5];
+      text +=
+          TextView(printed, static_cast<size_t>(write_u8_suffixed(u8_value_, printed) - printed));
       return;
     }
     case Origin::String:

@@ -109,6 +109,19 @@ class Ident {
   Span span_;
 };
 
+// The printed form of Literal::u8_suffixed(value), its decimal digits then "u8": how many
+// characters it takes, and writing it at `out`, which returns where it ends. Inline, because
+// an array's text is written a byte at a time.
+inline size_t u8_suffixed_size(uint8_t value) { return value >= 100 ? 5 : value >= 10 ? 4 : 3; }
+inline char* write_u8_suffixed(uint8_t value, char* out) {
+  if (value >= 100) *out++ = static_cast<char>('0' + value / 100);
+  if (value >= 10) *out++ = static_cast<char>('0' + value / 10 % 10);
+  *out++ = static_cast<char>('0' + value % 10);
+  *out++ = 'u';
+  *out++ = '8';
+  return out;
+}
+
 class Literal {
  public:
   // How the literal was made. The compiler crossing rebuilds an output literal with the

@@ -4,7 +4,7 @@
 
 #include "base/platform.h"
 #include "emit/emit_byte_array.h"
-#include "host/panic.h"
+#include "host/output.h"
 #include "src/literal_value.h"
 
 namespace morvane::bytes {
@@ -56,7 +56,7 @@ base::Optional<size_t> to_machine_word(uint64_t count) {
 
 host::Expansion bytes(host::TokenStream input) {
   auto read = read_literal_value(input);
-  if (const MacroError* error = read.error()) return compile_error_tokens(*error);
+  if (const MacroError* error = read.error()) return host::Output(compile_error_tokens(*error));
   const auto& [literal, value] = *read.value();
 
   const LiteralForm form = literal_form(literal.value.radix);
@@ -67,11 +67,11 @@ host::Expansion bytes(host::TokenStream input) {
       return overflow();
     }
   } else if (leading_zero_digits > 0) {
-    return compile_error_tokens(MacroError::at(
+    return host::Output(compile_error_tokens(MacroError::at(
         literal.span,
         base::Text("leading zeros are not preserved or supported on integer literals in ")
             .append(form.name)
-            .append(" form")));
+            .append(" form"))));
   }
 
   const base::Optional<size_t> bit_length = to_machine_word(value.bit_length());

@@ -2,7 +2,7 @@
 // written in hexadecimal and binary form; decimal and octal form refuse leading zeros.
 #pragma once
 
-#include "host/panic.h"
+#include "host/output.h"
 #include "host/token_stream.h"
 
 namespace morvane::bytes {

@@ -2,7 +2,7 @@
 // whatever its form.
 #pragma once
 
-#include "host/panic.h"
+#include "host/output.h"
 #include "host/token_stream.h"
 
 namespace morvane::bytesmin {

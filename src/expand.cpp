@@ -6,7 +6,7 @@
 #include "base/move.h"
 #include "host/bridge.h"
 #include "host/crossing.h"
-#include "host/panic.h"
+#include "host/output.h"
 #include "src/bytes.h"
 #include "src/bytesmin.h"
 
@@ -34,5 +34,5 @@ extern "C" int morvane_expand(uint8_t macro_id, const morvane_token* input, size
   const host::Expansion expansion = run_expander(macro_id, base::move(*stream));
   if (const host::Panic* panic = expansion.error())
     return host::send_failure(panic->what(), *output);
-  return host::send_tokens(*expansion.value(), *output);
+  return host::send_output(*expansion.value(), *output);
 }

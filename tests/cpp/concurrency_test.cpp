@@ -15,6 +15,7 @@
 #include "host/bridge.h"
 #include "src/bytes.h"
 #include "src/bytesmin.h"
+#include "support/expansion.h"
 #include "support/rust_printer.h"
 #include "support/test_lexer.h"
 
@@ -251,7 +252,7 @@ Outcome expand_in_cpp(const Prepared& input, morvane_macro macro) {
                                         ? bytes::bytes(std::move(stream))
                                         : bytesmin::bytesmin(std::move(stream));
   if (const host::Panic* panic = expansion.error()) return {panic->what(), "panic"};
-  return outcome_of(*expansion.value());
+  return outcome_of(testing::trees_of(*expansion.value()));
 }
 
 Outcome expand_through_bridge(const Prepared& input, morvane_macro macro) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "emit/emit_byte_array.h"
+#include "support/expansion.h"
 #include "support/test_lexer.h"
 
 namespace morvane {
@@ -57,9 +57,9 @@ TEST(CallSiteSourceText, LexesBackIntoTheSameTrees) {
     TokenStream stream;
     const char* text;
   } cases[] = {
-      {emit_byte_array(std::vector<std::uint8_t>{0, 1, 9, 10, 99, 100, 255}),
+      {testing::array_trees({0, 1, 9, 10, 99, 100, 255}),
        "[0u8, 1u8, 9u8, 10u8, 99u8, 100u8, 255u8]"},
-      {emit_byte_array(std::vector<std::uint8_t>{}), "[]"},
+      {testing::array_trees({}), "[]"},
       {TokenStream{}, ""},
       // Lone marks in a row stay apart, and so do literals in a row.
       {in_group(Delimiter::Parenthesis,

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/panic.h"
+#include "host/output.h"
 #include "host/token_stream.h"
 #include "support/rust_printer.h"
 #include "support/test_lexer.h"
@@ -33,6 +33,14 @@ inline void collect_spans(const host::TokenStream& stream, const Source& source,
   }
 }
 
+// An output's trees; for text, as the compiler lexes it.
+inline host::TokenStream trees_of(const host::Output& output) {
+  if (const base::Text* text = output.call_site_text()) {
+    return lex_at_call_site(std::string_view(text->data(), text->size()));
+  }
+  return output.trees();
+}
+
 template <typename Expander>
 Expansion expand(Expander expander, std::string_view text) {
   Source source = lex(text);
@@ -42,7 +50,7 @@ Expansion expand(Expander expander, std::string_view text) {
     expansion.rust = std::string("panic: ") + panic->what();
     return expansion;
   }
-  expansion.tokens = std::move(*result.value());
+  expansion.tokens = trees_of(*result.value());
   expansion.rust = to_rust_source(expansion.tokens);
   collect_spans(expansion.tokens, source, expansion.spans);
   return expansion;
@@ -50,6 +58,17 @@ Expansion expand(Expander expander, std::string_view text) {
 
 inline std::string compile_error_source(std::string_view message) {
   return "::core::compile_error! { \"" + std::string(message) + "\" }";
+}
+
+// The trees an array of `bytes` is: a bracket group of u8-suffixed literals and lone
+// commas, every token at the call site.
+inline host::TokenStream array_trees(const std::vector<std::uint8_t>& bytes) {
+  host::TokenStream elements;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0) elements.push_back(host::Punct(',', host::Spacing::Alone));
+    elements.push_back(host::Literal::u8_suffixed(bytes[i]));
+  }
+  return host::TokenStream{host::Group(host::Delimiter::Bracket, std::move(elements))};
 }
 
 // The bytes of a `[..u8, ..u8]` output, or nothing for any other shape.
@@ -67,12 +86,17 @@ inline std::optional<std::vector<std::uint8_t>> array_bytes(const host::TokenStr
         return std::nullopt;
       continue;
     }
+    // Made by Literal::u8_suffixed, or lexed from its printed form.
     const host::Literal* literal = elements[i].literal();
-    if (literal == nullptr || literal->origin() != host::Literal::Origin::U8Suffixed ||
-        literal->to_string() != std::to_string(literal->u8_value()) + "u8") {
+    if (literal == nullptr) return std::nullopt;
+    const std::string text(literal->to_string());
+    const std::size_t digits = text.size() - 2;
+    if (text.size() < 3 || text.size() > 5 || !text.ends_with("u8") ||
+        text.find_first_not_of("0123456789") != digits || (text[0] == '0' && digits > 1) ||
+        std::stoi(text) > 255) {
       return std::nullopt;
     }
-    bytes.push_back(literal->u8_value());
+    bytes.push_back(static_cast<std::uint8_t>(std::stoi(text)));
   }
   if (!elements.empty() && elements.size() % 2 == 0) return std::nullopt;  // trailing comma
   return bytes;

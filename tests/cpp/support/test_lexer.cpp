@@ -177,4 +177,28 @@ Source lex(std::string_view text) {
   return source;
 }
 
+namespace {
+
+host::TokenStream at_call_site(const host::TokenStream& stream) {
+  host::TokenStream out;
+  for (const host::TokenTree& tree : stream) {
+    if (const host::Group* group = tree.group()) {
+      out.push_back(host::Group(group->delimiter(), at_call_site(group->stream())));
+    } else if (const host::Punct* punct = tree.punct()) {
+      out.push_back(host::Punct(punct->as_char(), punct->spacing()));
+    } else if (const host::Ident* ident = tree.ident()) {
+      out.push_back(host::Ident(ident->to_string(), host::Span::call_site()));
+    } else {
+      host::Literal literal = *tree.literal();
+      literal.set_span(host::Span::call_site());
+      out.push_back(std::move(literal));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+host::TokenStream lex_at_call_site(std::string_view text) { return at_call_site(lex(text).stream); }
+
 }  // namespace morvane::testing

@@ -32,4 +32,7 @@ struct Source {
 // Throws std::invalid_argument for text the lexer cannot read (a test's own mistake).
 Source lex(std::string_view text);
 
+// A macro's output text as the compiler lexes it: every token at the call site.
+host::TokenStream lex_at_call_site(std::string_view text);
+
 }  // namespace morvane::testing

@@ -1,0 +1,43 @@
+// What an expander gives back to the compiler crossing.
+#pragma once
+
+#include "base/move.h"
+#include "base/optional.h"
+#include "base/result.h"
+#include "host/panic.h"
+#include "host/token_stream.h"
+
+namespace morvane::host {
+
+// A successful expansion's tokens: as trees, or as the source text that the compiler lexes
+// into them. Lexing a text costs the compiler about half of what building the same trees
+// one call at a time does, and an array of a million bytes never becomes trees on this side
+// either.
+class Output {
+ public:
+  Output(TokenStream trees) noexcept : trees_(base::move(trees)) {}
+
+  // `text` must lex into exactly the tokens meant, each at the call site, which is the span
+  // the compiler gives every token it lexes from a macro's text: only groups in brackets,
+  // parentheses or braces, punctuation with spacing Alone and u8-suffixed literals print
+  // and lex back unchanged (see call_site_source_text).
+  static Output from_call_site_text(Text text) noexcept {
+    Output output{TokenStream()};
+    output.text_ = base::move(text);
+    return output;
+  }
+
+  // Null for an output made of trees.
+  const Text* call_site_text() const noexcept { return text_ ? &*text_ : nullptr; }
+  // Empty for an output made of text.
+  const TokenStream& trees() const noexcept { return trees_; }
+
+ private:
+  TokenStream trees_;
+  base::Optional<Text> text_;
+};
+
+// What an expander gives back: its output, or the panic that ends it instead.
+using Expansion = base::Result<Output, Panic>;
+
+}  // namespace morvane::host
