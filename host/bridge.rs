@@ -88,12 +88,13 @@ pub fn expand(which: Macro, input: TokenStream) -> TokenStream {
 /// Expands with the core's macro number `macro_id`; a number the core does not know is a
 /// failure, which is how the tests reach the panic path.
 pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
-    let mut spans = Vec::new();
+    // Sized for the usual input, one literal, which then needs no reallocation.
+    let mut spans = Vec::with_capacity(2);
     spans.push(Span::call_site());
-    let mut tokens = Vec::new();
+    let mut tokens = Vec::with_capacity(1);
     // The texts of the identifiers and literals, one after another in input order.
     let mut texts = String::new();
-    let mut open = Vec::new();
+    let mut open = Vec::with_capacity(1);
     open.push(input.into_iter());
     while let Some(level) = open.last_mut() {
         let tree = match level.next() {
