@@ -74,6 +74,18 @@ bool exponent_makes_float(TextView after_e) {
   return exponent_digit_seen;
 }
 
+// The digits of `run` without its `separators` underscores: most literals have none, and
+// are copied whole.
+Text without_separators(TextView run, size_t separators) {
+  if (separators == 0) return Text(run);
+  Text digits(run.size() - separators, '\0');
+  char* out = digits.mutable_data();
+  for (const char c : run) {
+    if (c != '_') *out++ = c;
+  }
+  return digits;
+}
+
 }  // namespace
 
 base::Optional<ScannedInt> scan_int_text(base::TextView text) {
@@ -92,12 +104,14 @@ base::Optional<ScannedInt> scan_int_text(base::TextView text) {
   }
   if (radix != 10) rest = rest.substr(2);
 
-  Text digits;
-  digits.reserve(rest.size());
   size_t end = 0;
+  size_t separators = 0;
   for (; end < rest.size(); ++end) {
     const char c = rest[end];
-    if (c == '_') continue;
+    if (c == '_') {
+      ++separators;
+      continue;
+    }
     if (radix == 10) {
       if (c == '.') return {};
       if (c == 'e' || c == 'E') {
@@ -111,14 +125,14 @@ base::Optional<ScannedInt> scan_int_text(base::TextView text) {
       if (is_ascii_digit(c)) return {};
       break;
     }
-    digits += c;
   }
-  if (digits.empty()) return {};
+  if (end == separators) return {};  // no digit at all
 
   const TextView suffix = rest.substr(end);
   if (!suffix.empty() && !is_identifier(suffix)) return {};
 
-  return ScannedInt{negative, radix, base::move(digits), Text(suffix)};
+  return ScannedInt{negative, radix, without_separators(rest.substr(0, end), separators),
+                    Text(suffix)};
 }
 
 }  // namespace morvane
