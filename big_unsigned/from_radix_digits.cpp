@@ -43,19 +43,22 @@ BigUnsigned BigUnsigned::from_radix_digits(base::TextView digits, unsigned radix
       n / kLimbBits * width + (n % kLimbBits * width + kLimbBits - 1) / kLimbBits;
   limbs::check_limb_count(count);
   base::List<Limb> out(count);
-  // Walk up from the least significant digit; tracking limb and offset separately keeps the
-  // bit position from ever being formed as one number.
-  std::size_t index = 0;
-  unsigned offset = 0;
+  // Walk up from the least significant digit, gathering a limb's bits in a register; a
+  // digit whose bits cross into the next limb starts it with the bits left over.
+  Limb* limb = out.data();
+  Limb gathered = 0;
+  unsigned filled = 0;
   for (std::size_t i = n; i-- > 0;) {
     const Limb value = radix_digit_value(digits[i], radix);
-    if (value != 0) limbs::or_bits_at(out.data(), index, offset, value);
-    offset += width;
-    if (offset >= kLimbBits) {
-      offset -= kLimbBits;
-      ++index;
+    gathered |= value << filled;
+    filled += width;
+    if (filled >= kLimbBits) {
+      *limb++ = gathered;
+      filled -= kLimbBits;
+      gathered = filled == 0 ? 0 : value >> (width - filled);
     }
   }
+  if (filled != 0) *limb = gathered;
   return BigUnsigned(base::move(out));
 }
 

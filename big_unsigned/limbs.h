@@ -128,15 +128,4 @@ inline std::uint64_t bit_length(const Limb* x, std::size_t n) noexcept {
   return std::uint64_t{kLimbBits} * (n - 1) + bit_width(x[n - 1]);
 }
 
-// ORs bits into x from bit offset (< 64) of limb index on. Bits that spill past that limb
-// go to the next one, which must exist whenever there is a spill.
-inline void or_bits_at(Limb* x, std::size_t index, unsigned offset, Limb bits) noexcept {
-  x[index] |= bits << offset;
-  // A shift by the full limb width is undefined, and at offset 0 nothing spills anyway.
-  if (offset != 0) {
-    const Limb spill = bits >> (kLimbBits - offset);
-    if (spill != 0) x[index + 1] |= spill;
-  }
-}
-
 }  // namespace morvane::limbs
