@@ -1,15 +1,15 @@
 #include "emit/emit_byte_array.h"
 
+#include <stdint.h>
+
 #include "base/allocate.h"
-#include "base/platform.h"
 
 namespace morvane {
 
 host::Output emit_byte_array(base::ByteView bytes) {
   // Sized first, then written in place: an array of a million bytes is mostly this loop.
   // Each byte takes at most "255u8, ", so a size that could wrap is past any memory.
-  size_t longest = 0;
-  if (!base::checked_mul(bytes.size(), size_t{7}, longest)) base::out_of_memory();
+  if (bytes.size() > SIZE_MAX / 7) base::out_of_memory();
   // The brackets, and ", " between bytes.
   size_t size = bytes.empty() ? 2 : 2 * bytes.size();
   for (const uint8_t byte : bytes) size += host::u8_suffixed_size(byte);
