@@ -35,6 +35,11 @@ bool sub_abs(Limb* out, const Limb* x, std::size_t n, const Limb* y, std::size_t
   return y_larger;
 }
 
+// The smaller factor's size from which a product of n limbs goes to the transforms.
+std::size_t ntt_threshold(std::size_t n) noexcept {
+  return ntt_uses_avx2(n) ? kAvx2NttThreshold : kNttThreshold;
+}
+
 template <bool kUseNtt>
 void mul_rec(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
              Limb* scratch);
@@ -94,7 +99,7 @@ void mul_rec(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_
   }
   if (nb < kKaratsubaThreshold) {
     schoolbook(out, a, na, b, nb);
-  } else if (kUseNtt && nb >= kNttThreshold && ntt_fits(na + nb)) {
+  } else if (kUseNtt && nb >= ntt_threshold(na + nb) && ntt_fits(na + nb)) {
     mul_ntt(out, a, na, b, nb);
   } else if (nb > (na + 1) / 2) {
     karatsuba_step<kUseNtt>(out, a, na, b, nb, scratch);

@@ -17,6 +17,8 @@ inline constexpr std::size_t kKaratsubaThreshold = 48;
 // 716 (340 against 365 us), 635 against 554 us at 1536 x 1075. (The transform's cost jumps
 // at each power of two of na + nb.)
 inline constexpr std::size_t kNttThreshold = 1000;
+// The same for the AVX2 transforms (ntt_avx2.h).
+inline constexpr std::size_t kAvx2NttThreshold = 200;
 
 // Scratch that mul and mul_karatsuba need for factors of na >= nb limbs.
 std::size_t mul_scratch_size(std::size_t na, std::size_t nb) noexcept;

@@ -144,7 +144,10 @@ class SplitParser {
   void mul_by_power(Limb* out, const Limb* x, std::size_t h, std::size_t level, Limb* scratch) {
     const std::size_t p = powers_.size(level);
     const std::size_t part = std::size_t{1} << level;
-    if (part < kNttFactorThreshold || !ntt_fits_level(level)) {
+    const std::size_t threshold = limbs::ntt_uses_avx2(largest_factor_product())
+                                      ? kAvx2NttFactorThreshold
+                                      : kNttFactorThreshold;
+    if (part < threshold || !ntt_fits_level(level)) {
       limbs::mul(out, x, h, powers_.power(level), p, scratch);
       return;
     }
@@ -153,17 +156,13 @@ class SplitParser {
     if (!factor) {
       if (!plan_) plan_ = limbs::NttPlan(limbs::ntt_log_points(largest_factor_product()));
       factor = limbs::NttFactor(*plan_, powers_.power(level), p, part);
-      if (ntt_work_size_ < factor->work_size()) {
-        ntt_work_size_ = factor->work_size();
-        ntt_work_ = limbs::LimbBuffer(ntt_work_size_);
-      }
     }
     // A longer x (only at the top) goes in slices of a part each, so it still fits the
     // transform made for the part.
-    factor->mul(out, x, min_size(h, part), ntt_work_.get());
+    factor->mul(out, x, min_size(h, part));
     for (std::size_t k = part; k < h; k += part) {
       const std::size_t len = min_size(part, h - k);
-      factor->mul(scratch, x + k, len, ntt_work_.get());
+      factor->mul(scratch, x + k, len);
       limbs::add_slice_product(out + k, scratch, p, len);
     }
   }
@@ -212,8 +211,6 @@ class SplitParser {
   PowersOfTen powers_;
   base::Optional<limbs::NttPlan> plan_;  // for the highest level, so for all
   base::List<base::Optional<limbs::NttFactor>> factors_;
-  limbs::LimbBuffer ntt_work_;
-  std::size_t ntt_work_size_ = 0;
 };
 
 }  // namespace

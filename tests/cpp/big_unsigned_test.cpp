@@ -366,14 +366,13 @@ TEST(LimbsMulTest, EveryAlgorithmMatchesTheSchoolbookAndGmp) {
       EXPECT_EQ(out, expected) << "mul";
       // The plan one size up, as a conversion shares it between levels.
       const limbs::NttPlan plan(limbs::ntt_log_points(n) + 1);
-      const limbs::NttFactor factor(plan, b.data(), b.size(), a.size());
-      Limbs work(factor.work_size());
-      factor.mul(out.data(), a.data(), a.size(), work.data());
+      limbs::NttFactor factor(plan, b.data(), b.size(), a.size());
+      factor.mul(out.data(), a.data(), a.size());
       EXPECT_EQ(out, expected) << "ntt factor";
       // A shorter factor than the transform was sized for.
       const Limbs half(a.begin(), a.begin() + static_cast<std::ptrdiff_t>((a.size() + 1) / 2));
       Limbs short_out(half.size() + b.size());
-      factor.mul(short_out.data(), half.data(), half.size(), work.data());
+      factor.mul(short_out.data(), half.data(), half.size());
       EXPECT_EQ(short_out, gmp_product(half, b)) << "ntt factor, shorter";
     }
   }
