@@ -53,6 +53,15 @@ constexpr Limb inverse_mod(Limb x, Limb p) { return pow_mod(x % p, p - 2, p); }
 constexpr double kInv0Mod1 = centered(inverse_mod(kPrimes[0], kPrimes[1]), kPrimes[1]);
 constexpr double kInv0Mod2 = centered(inverse_mod(kPrimes[0], kPrimes[2]), kPrimes[2]);
 constexpr double kInv1Mod2 = centered(inverse_mod(kPrimes[1], kPrimes[2]), kPrimes[2]);
+// A primitive 2^kMaxLog-th root of unity for each prime, and its inverse.
+constexpr Limb root_of(int k) {
+  return pow_mod(kGenerators[k], (kPrimes[k] - 1) >> kMaxLog, kPrimes[k]);
+}
+constexpr double kRoots[3] = {centered(root_of(0), kPrimes[0]), centered(root_of(1), kPrimes[1]),
+                              centered(root_of(2), kPrimes[2])};
+constexpr double kInverseRoots[3] = {centered(inverse_mod(root_of(0), kPrimes[0]), kPrimes[0]),
+                                     centered(inverse_mod(root_of(1), kPrimes[1]), kPrimes[1]),
+                                     centered(inverse_mod(root_of(2), kPrimes[2]), kPrimes[2])};
 constexpr DoubleLimb kP01 = static_cast<DoubleLimb>(kPrimes[0]) * kPrimes[1];
 
 // Transforms work depth first once a block is this small (32 KiB, an L1 data cache).
@@ -307,7 +316,13 @@ MORVANE_AVX2 void recombine(Limb* out, std::size_t count, const double* res,
   const Limb p0 = kPrimes[0];
   const Limb p01_lo = static_cast<Limb>(kP01);
   const Limb p01_hi = static_cast<Limb>(kP01 >> 64);
-  DoubleLimb carry = 0;
+  // Coefficient i adds its three limbs to out[i, i + 3): each limb of out sums the low
+  // limb of its own coefficient and the higher ones of the two before, which keeps the
+  // chain from one limb to the next to a carry of at most 2.
+  Limb carry = 0;
+  Limb middle_1 = 0;  // the middle limb of the coefficient before
+  Limb top_1 = 0;     // the top limb of the one before
+  Limb top_2 = 0;     // and of the one before that
   for (std::size_t i = 0; i < count; i += 4) {
     const __m256d x0 = canonical(mul_mod(_mm256_load_pd(res + i), unscale[0], m0), m0);
     const __m256d x1 = mul_mod(_mm256_load_pd(res + n + i), unscale[1], m1);
@@ -315,20 +330,25 @@ MORVANE_AVX2 void recombine(Limb* out, std::size_t count, const double* res,
     const __m256d t1 = canonical(mul_mod(_mm256_sub_pd(x1, x0), inv0_mod1, m1), m1);
     const __m256d u = mul_mod(_mm256_sub_pd(x2, x0), inv0_mod2, m2);
     const __m256d t2 = canonical(mul_mod(_mm256_sub_pd(u, t1), inv1_mod2, m2), m2);
-    Limb r0[4], s1[4], s2[4];
+    alignas(32) Limb r0[4];
+    alignas(32) Limb s1[4];
+    alignas(32) Limb s2[4];
     store_integers(r0, x0);
     store_integers(s1, t1);
     store_integers(s2, t2);
     const std::size_t lanes = count - i < 4 ? count - i : 4;
     for (std::size_t l = 0; l < lanes; ++l) {
-      // r0 + p0 t1 < p0 p1 < 2^100, and p01_lo t2 < 2^114: no wrap.
+      // r0 + p0 t1 < p0 p1 < 2^100, and p01_lo t2 < 2^114: no wrap; the top is below 2^87.
       const DoubleLimb low =
           static_cast<DoubleLimb>(p0) * s1[l] + r0[l] + static_cast<DoubleLimb>(p01_lo) * s2[l];
       const DoubleLimb high = static_cast<DoubleLimb>(p01_hi) * s2[l] + (low >> 64);
       const DoubleLimb sum =
-          static_cast<DoubleLimb>(static_cast<Limb>(low)) + static_cast<Limb>(carry);
+          static_cast<DoubleLimb>(static_cast<Limb>(low)) + middle_1 + top_2 + carry;
       out[i + l] = static_cast<Limb>(sum);
-      carry = (carry >> 64) + high + (sum >> 64);
+      carry = static_cast<Limb>(sum >> 64);
+      middle_1 = static_cast<Limb>(high);
+      top_2 = top_1;
+      top_1 = static_cast<Limb>(high >> 64);
     }
   }
 }
@@ -339,13 +359,17 @@ MORVANE_AVX2 void make_roots(double* forward_tw, double* inverse_tw, unsigned lo
                              int k) noexcept {
   const Modulus m = modulus(k);
   const std::size_t n = std::size_t{1} << log_n;
-  const Limb p = kPrimes[k];
-  const Limb w = pow_mod(kGenerators[k], (p - 1) >> log_n, p);
-  const Limb w_inv = pow_mod(w, p - 2, p);
+  // Squaring a primitive 2^kMaxLog-th root gives one of each lower power of two.
+  __m256d w = _mm256_set1_pd(kRoots[k]);
+  __m256d w_inv = _mm256_set1_pd(kInverseRoots[k]);
+  for (unsigned i = log_n; i < kMaxLog; ++i) {
+    w = reduce(mul_mod(w, w, m), m);
+    w_inv = reduce(mul_mod(w_inv, w_inv, m), m);
+  }
   const std::size_t top = n / 2 < 16 ? 16 : n / 2;
   // fill_powers writes whole runs of 16; the tables have room, the extra powers unused.
-  fill_powers(forward_tw + n / 2, top, centered(w, p), m);
-  fill_powers(inverse_tw + n / 2, top, centered(w_inv, p), m);
+  fill_powers(forward_tw + n / 2, top, _mm256_cvtsd_f64(w), m);
+  fill_powers(inverse_tw + n / 2, top, _mm256_cvtsd_f64(w_inv), m);
   fill_levels(forward_tw, n);
   fill_levels(inverse_tw, n);
 }

@@ -147,7 +147,8 @@ class SplitParser {
     const std::size_t threshold = limbs::ntt_uses_avx2(largest_factor_product())
                                       ? kAvx2NttFactorThreshold
                                       : kNttFactorThreshold;
-    if (part < threshold || !ntt_fits_level(level)) {
+    // A short x, such as the head at the top, costs less by itself than a whole transform.
+    if (part < threshold || h < threshold || !ntt_fits_level(level)) {
       limbs::mul(out, x, h, powers_.power(level), p, scratch);
       return;
     }
@@ -162,7 +163,13 @@ class SplitParser {
     factor->mul(out, x, min_size(h, part));
     for (std::size_t k = part; k < h; k += part) {
       const std::size_t len = min_size(part, h - k);
-      factor->mul(scratch, x + k, len);
+      if (len < threshold) {
+        // The top's scratch holds 4 cap limbs, cap > 2 part, which covers the product and
+        // the scratch of this one.
+        limbs::mul(scratch, x + k, len, powers_.power(level), p, scratch + len + p);
+      } else {
+        factor->mul(scratch, x + k, len);
+      }
       limbs::add_slice_product(out + k, scratch, p, len);
     }
   }
