@@ -46,6 +46,22 @@ std::size_t schoolbook_into(Limb* out, std::size_t cap, const char* digits, std:
     if (carry != 0) out[size++] = carry;
     p += kChunkDigits;
   }
+#ifdef MORVANE_HAVE_X86_64_ASM
+  if (base::has_x86_adx()) {
+    // mul_1_add's mulx loop takes a chunk in fewer cycles than the portable loop below
+    // takes half a pair.
+    for (; p != end; p += kChunkDigits) {
+      const Limb carry = limbs::mul_1_add(out, size, kChunkBase, read_full_chunk(p, bad));
+      if (carry != 0) {
+        if (size + 1 > cap) {
+          bad |= 1;
+          break;
+        }
+        out[size++] = carry;
+      }
+    }
+  }
+#endif
   for (; p != end; p += 2 * kChunkDigits) {
     const DoubleLimb pair = static_cast<DoubleLimb>(read_full_chunk(p, bad)) * kChunkBase +
                             read_full_chunk(p + kChunkDigits, bad);

@@ -18,6 +18,9 @@ namespace {
 constexpr std::size_t min_size(std::size_t a, std::size_t b) noexcept { return a < b ? a : b; }
 constexpr std::size_t max_size(std::size_t a, std::size_t b) noexcept { return a > b ? a : b; }
 
+// Below a quarter of the part its transform was made for, a factor goes to mul instead.
+constexpr std::size_t kShortOfPart = 4;
+
 // 10^(19 * 2^i) for each level i the split reaches, each without its low zero limbs
 // (a power of ten ends in as many zero bits as its exponent): about 30% fewer limbs to
 // multiply by.
@@ -147,8 +150,9 @@ class SplitParser {
     const std::size_t threshold = limbs::ntt_uses_avx2(largest_factor_product())
                                       ? kAvx2NttFactorThreshold
                                       : kNttFactorThreshold;
-    // A short x, such as the head at the top, costs less by itself than a whole transform.
-    if (part < threshold || h < threshold || !ntt_fits_level(level)) {
+    // An x much shorter than the part, such as the head at the top, costs less by itself
+    // than a whole transform.
+    if (part < threshold || h < part / kShortOfPart || !ntt_fits_level(level)) {
       limbs::mul(out, x, h, powers_.power(level), p, scratch);
       return;
     }
@@ -163,7 +167,7 @@ class SplitParser {
     factor->mul(out, x, min_size(h, part));
     for (std::size_t k = part; k < h; k += part) {
       const std::size_t len = min_size(part, h - k);
-      if (len < threshold) {
+      if (len < part / kShortOfPart) {
         // The top's scratch holds 4 cap limbs, cap > 2 part, which covers the product and
         // the scratch of this one.
         limbs::mul(scratch, x + k, len, powers_.power(level), p, scratch + len + p);
