@@ -164,6 +164,13 @@ NttFactor::NttFactor(const NttPlan& plan, const Limb* b, std::size_t nb, std::si
   }
 }
 
+std::size_t NttFactor::capacity() const noexcept {
+#ifdef MORVANE_HAVE_X86_64_AVX2
+  if (plan_->avx2_) return avx2_factor_.capacity();
+#endif
+  return (std::size_t{1} << log_n_) - nb_;
+}
+
 void NttFactor::mul(Limb* out, const Limb* a, std::size_t na) {
 #ifdef MORVANE_HAVE_X86_64_AVX2
   if (plan_->avx2_) {

@@ -54,7 +54,10 @@ class NttFactor {
   // cover ntt_log_points(nb + max_other) and outlive the factor.
   NttFactor(const NttPlan& plan, const Limb* b, std::size_t nb, std::size_t max_other);
 
-  // out[0, na + nb) = a * b, for 1 <= na <= max_other. Works in buffers of the factor's
+  // The longest a that mul takes: max_other, or more where the transform has room.
+  std::size_t capacity() const noexcept;
+
+  // out[0, na + nb) = a * b, for 1 <= na <= capacity(). Works in buffers of the factor's
   // own, so one factor serves one product at a time.
   void mul(Limb* out, const Limb* a, std::size_t na);
 

@@ -73,7 +73,9 @@ class Factor {
  public:
   Factor() noexcept = default;
   Factor(const Plan& plan, const Limb* b, std::size_t nb, std::size_t max_other);
-  // out[0, na + nb) = a * b, for 1 <= na <= max_other.
+  // The longest a that mul takes, at least max_other.
+  std::size_t capacity() const noexcept { return (std::size_t{1} << log_n_) - nb_; }
+  // out[0, na + nb) = a * b, for 1 <= na <= capacity().
   void mul(Limb* out, const Limb* a, std::size_t na);
 
  private:

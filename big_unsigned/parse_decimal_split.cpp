@@ -162,11 +162,12 @@ class SplitParser {
       if (!plan_) plan_ = limbs::NttPlan(limbs::ntt_log_points(largest_factor_product()));
       factor = limbs::NttFactor(*plan_, powers_.power(level), p, part);
     }
-    // A longer x (only at the top) goes in slices of a part each, so it still fits the
-    // transform made for the part.
-    factor->mul(out, x, min_size(h, part));
-    for (std::size_t k = part; k < h; k += part) {
-      const std::size_t len = min_size(part, h - k);
+    // A longer x (only at the top) goes in slices of what the transform made for the part
+    // holds, at least a part each.
+    const std::size_t slice = factor->capacity();
+    factor->mul(out, x, min_size(h, slice));
+    for (std::size_t k = slice; k < h; k += slice) {
+      const std::size_t len = min_size(slice, h - k);
       if (len < part / kShortOfPart) {
         // The top's scratch holds 4 cap limbs, cap > 2 part, which covers the product and
         // the scratch of this one.
