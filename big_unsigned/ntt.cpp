@@ -110,6 +110,7 @@ NttPlan::NttPlan(unsigned log_n) : log_n_(log_n > 1 ? log_n : 1) {
 #endif
   const std::size_t per_prime = std::size_t{2} << log_n_;
   twiddles_ = LimbBuffer(3 * per_prime);
+  work_ = LimbBuffer(std::size_t{3} << log_n_);
   for (int k = 0; k < 3; ++k) make_twiddles(twiddles_.get() + k * per_prime, log_n_, kPrimes[k]);
 }
 
@@ -129,12 +130,12 @@ void mul_ntt(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_
   const std::size_t n = std::size_t{1} << log_n;
   const bool square = a == b && na == nb;
   const NttPlan plan(log_n);
-  const LimbBuffer res(3 * n);
+  Limb* res = plan.work();
   const LimbBuffer other(square ? 0 : n);
   for (int k = 0; k < 3; ++k) {
     const Prime& f = kPrimes[k];
     const Limb* tw = plan.twiddles(k);
-    Limb* x = res.get() + k * n;
+    Limb* x = res + k * n;
     load_forward(x, n, a, na, tw, f);
     if (square) {
       pointwise(x, x, n, f);
@@ -144,7 +145,7 @@ void mul_ntt(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_
     }
     inverse(x, n, tw, f);
   }
-  recombine(out, count, res.get(), log_n);
+  recombine(out, count, res, log_n);
 }
 
 NttFactor::NttFactor(const NttPlan& plan, const Limb* b, std::size_t nb, std::size_t max_other)
@@ -157,7 +158,7 @@ NttFactor::NttFactor(const NttPlan& plan, const Limb* b, std::size_t nb, std::si
 #endif
   const std::size_t n = std::size_t{1} << log_n_;
   transform_ = LimbBuffer(3 * n);
-  work_ = LimbBuffer(3 * n);
+
   for (int k = 0; k < 3; ++k) {
     Limb* x = transform_.get() + k * n;
     load_forward(x, n, b, nb, plan.twiddles(k), kPrimes[k]);
@@ -171,14 +172,14 @@ std::size_t NttFactor::capacity() const noexcept {
   return (std::size_t{1} << log_n_) - nb_;
 }
 
-void NttFactor::mul(Limb* out, const Limb* a, std::size_t na) {
+void NttFactor::mul(Limb* out, const Limb* a, std::size_t na) const {
 #ifdef MORVANE_HAVE_X86_64_AVX2
   if (plan_->avx2_) {
     avx2_factor_.mul(out, a, na);
     return;
   }
 #endif
-  Limb* work = work_.get();
+  Limb* work = plan_->work();
   const std::size_t n = std::size_t{1} << log_n_;
   for (int k = 0; k < 3; ++k) {
     const Prime& f = kPrimes[k];

@@ -35,11 +35,14 @@ class NttPlan {
   explicit NttPlan(unsigned log_n);
   unsigned log_points() const noexcept { return log_n_; }
   const Limb* twiddles(int prime) const noexcept;
+  // Room for one product at a time of the factors made with the plan: 3 2^log_n limbs.
+  Limb* work() const noexcept { return work_.get(); }
 
  private:
   friend class NttFactor;
   unsigned log_n_;
   LimbBuffer twiddles_;
+  LimbBuffer work_;
 #ifdef MORVANE_HAVE_X86_64_AVX2
   bool avx2_ = false;
   ntt_avx2::Plan avx2_plan_;
@@ -57,16 +60,15 @@ class NttFactor {
   // The longest a that mul takes: max_other, or more where the transform has room.
   std::size_t capacity() const noexcept;
 
-  // out[0, na + nb) = a * b, for 1 <= na <= capacity(). Works in buffers of the factor's
-  // own, so one factor serves one product at a time.
-  void mul(Limb* out, const Limb* a, std::size_t na);
+  // out[0, na + nb) = a * b, for 1 <= na <= capacity(). Works in the plan's buffers, so
+  // the factors of one plan serve one product at a time.
+  void mul(Limb* out, const Limb* a, std::size_t na) const;
 
  private:
   const NttPlan* plan_;
   std::size_t nb_;
   unsigned log_n_;
   LimbBuffer transform_;  // one transform per prime, back to back
-  LimbBuffer work_;
 #ifdef MORVANE_HAVE_X86_64_AVX2
   ntt_avx2::Factor avx2_factor_;
 #endif

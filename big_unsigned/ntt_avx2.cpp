@@ -182,6 +182,7 @@ Plan::Plan(unsigned log_n) : log_n_(log_n) {
   const std::size_t n = std::size_t{1} << log_n;
   const std::size_t per_table = n < 32 ? 32 : n;
   roots_ = DoubleBuffer(6 * per_table);
+  work_ = DoubleBuffer(3 * n);
   for (int k = 0; k < 3; ++k) {
     double* forward_tw = roots_.get() + 2 * k * per_table;
     make_roots(forward_tw, forward_tw + per_table, log_n, k);
@@ -204,10 +205,10 @@ void mul(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb
   const std::size_t n = std::size_t{1} << log_n;
   const bool square = a == b && na == nb;
   const Plan plan(log_n);
-  const DoubleBuffer res(3 * n);
+  double* res = plan.work();
   const DoubleBuffer other(square ? 0 : n);
   for (int k = 0; k < 3; ++k) {
-    double* x = res.get() + k * n;
+    double* x = res + k * n;
     load_forward(x, n, a, na, plan.forward(k), k);
     if (square) {
       pointwise(x, x, n, k);
@@ -217,26 +218,25 @@ void mul(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb
     }
     inverse(x, n, plan.inverse(k), k);
   }
-  recombine(out, count, res.get(), log_n);
+  recombine(out, count, res, log_n);
 }
 
 Factor::Factor(const Plan& plan, const Limb* b, std::size_t nb, std::size_t max_other)
     : plan_(&plan), nb_(nb), log_n_(log_points(nb + max_other)) {
   const std::size_t n = std::size_t{1} << log_n_;
   transform_ = DoubleBuffer(3 * n);
-  work_ = DoubleBuffer(3 * n);
   for (int k = 0; k < 3; ++k) load_forward(transform_.get() + k * n, n, b, nb, plan.forward(k), k);
 }
 
-void Factor::mul(Limb* out, const Limb* a, std::size_t na) {
+void Factor::mul(Limb* out, const Limb* a, std::size_t na) const {
   const std::size_t n = std::size_t{1} << log_n_;
   for (int k = 0; k < 3; ++k) {
-    double* x = work_.get() + k * n;
+    double* x = plan_->work() + k * n;
     load_forward(x, n, a, na, plan_->forward(k), k);
     pointwise(x, transform_.get() + k * n, n, k);
     inverse(x, n, plan_->inverse(k), k);
   }
-  recombine(out, na + nb_, work_.get(), log_n_);
+  recombine(out, na + nb_, plan_->work(), log_n_);
 }
 
 }  // namespace morvane::limbs::ntt_avx2

@@ -56,10 +56,13 @@ class Plan {
   // f[len + j] = w^j and i[len + j] = w^-j for the primitive (2 len)-th root w, each len.
   const double* forward(int prime) const noexcept;
   const double* inverse(int prime) const noexcept;
+  // Room for one product at a time of the factors made with the plan: 3 2^log_n doubles.
+  double* work() const noexcept { return work_.get(); }
 
  private:
   unsigned log_n_ = 0;
   DoubleBuffer roots_;
+  DoubleBuffer work_;
 };
 
 // The smallest transform, as a power of two, for a product of n limbs.
@@ -75,15 +78,14 @@ class Factor {
   Factor(const Plan& plan, const Limb* b, std::size_t nb, std::size_t max_other);
   // The longest a that mul takes, at least max_other.
   std::size_t capacity() const noexcept { return (std::size_t{1} << log_n_) - nb_; }
-  // out[0, na + nb) = a * b, for 1 <= na <= capacity().
-  void mul(Limb* out, const Limb* a, std::size_t na);
+  // out[0, na + nb) = a * b, for 1 <= na <= capacity(), in the plan's work.
+  void mul(Limb* out, const Limb* a, std::size_t na) const;
 
  private:
   const Plan* plan_ = nullptr;
   std::size_t nb_ = 0;
   unsigned log_n_ = 0;
   DoubleBuffer transform_;  // one per prime, back to back
-  DoubleBuffer work_;
 };
 
 }  // namespace morvane::limbs::ntt_avx2
