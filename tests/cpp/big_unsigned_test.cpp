@@ -429,22 +429,25 @@ TEST(LimbsMulTest, EveryAlgorithmMatchesTheSchoolbookAndGmp) {
 TEST(LimbsMulTest, SquaresMatchGmp) { on_every_transform(squares_match_gmp); }
 
 // (B^n - 1)^2 = B^2n - 2 B^n + 1 for B = 2^64: with every limb all ones, every coefficient
-// of the convolution is as large as n limbs make it, at the AVX2 transforms' longest.
-TEST(LimbsMulTest, LargestCoefficientsAtTheLongestTransform) {
+// of the convolution is as large as n limbs make it, at the AVX2 transforms' longest. (The
+// portable transforms' primes leave 2^36 times more room.)
+TEST(LimbsMulTest, LargestCoefficientsAtTheLongestAvx2Transform) {
+#ifdef MORVANE_HAVE_X86_64_AVX2
+  if (!limbs::ntt_avx2::available()) GTEST_SKIP() << "the processor has no AVX2";
   constexpr std::size_t n = std::size_t{1} << 20;
+  ASSERT_TRUE(limbs::ntt_avx2::fits(2 * n));
   const Limbs a(n, ~Limb{0});
+  const Limbs b = a;  // not a square, which takes one transform less
   Limbs expected(2 * n, 0);
   expected[0] = 1;
   expected[n] = ~Limb{1};
   std::fill(expected.begin() + n + 1, expected.end(), ~Limb{0});
-  on_every_transform([&] {
-    Limbs out(2 * n);
-    limbs::mul_ntt(out.data(), a.data(), n, a.data(), n);
-    EXPECT_TRUE(out == expected) << "square";
-    const Limbs b = a;
-    limbs::mul_ntt(out.data(), a.data(), n, b.data(), n);
-    EXPECT_TRUE(out == expected) << "product";
-  });
+  Limbs out(2 * n);
+  limbs::mul_ntt(out.data(), a.data(), n, b.data(), n);
+  EXPECT_TRUE(out == expected);
+#else
+  GTEST_SKIP() << "no AVX2 transforms in this build";
+#endif
 }
 
 // What GMP makes of decimal text, as limbs.
