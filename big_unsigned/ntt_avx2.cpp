@@ -27,19 +27,15 @@ constexpr double kInv1Mod2 = centered(inverse_mod(kPrimes[1], kPrimes[2]), kPrim
 constexpr DoubleLimb kP01 = static_cast<DoubleLimb>(kPrimes[0]) * kPrimes[1];
 
 // out[0, count) = the coefficients in res (one inverse transform per prime, n points
-// each, scaled by n), with their carries. Garner's form, four at a time in doubles:
-// c = x0 + p0 t1 + p0 p1 t2 with every x and t canonical; then c, below 2^150, in integers.
+// each, of products with a factor divided by n beforehand), with their carries. Garner's
+// form, four at a time in doubles: c = x0 + p0 t1 + p0 p1 t2 with every x and t
+// canonical; then c, below 2^150, in integers.
 MORVANE_AVX2 void recombine(Limb* out, std::size_t count, const double* res,
                             unsigned log_n) noexcept {
   const std::size_t n = std::size_t{1} << log_n;
   const Modulus m0 = modulus(0);
   const Modulus m1 = modulus(1);
   const Modulus m2 = modulus(2);
-  F64x4 unscale[3];
-  for (int k = 0; k < 3; ++k) {
-    const Limb inv_n = kPrimes[k] - ((kPrimes[k] - 1) >> log_n);
-    unscale[k] = v::broadcast(centered(inv_n, kPrimes[k]));
-  }
   const F64x4 inv0_mod1 = v::broadcast(kInv0Mod1);
   const F64x4 inv0_mod2 = v::broadcast(kInv0Mod2);
   const F64x4 inv1_mod2 = v::broadcast(kInv1Mod2);
@@ -54,9 +50,9 @@ MORVANE_AVX2 void recombine(Limb* out, std::size_t count, const double* res,
   Limb top_1 = 0;     // the top limb of the one before
   Limb top_2 = 0;     // and of the one before that
   for (std::size_t i = 0; i < count; i += 4) {
-    const F64x4 x0 = canonical(mul_mod(v::load(res + i), unscale[0], m0), m0);
-    const F64x4 x1 = mul_mod(v::load(res + n + i), unscale[1], m1);
-    const F64x4 x2 = mul_mod(v::load(res + 2 * n + i), unscale[2], m2);
+    const F64x4 x0 = canonical(v::load(res + i), m0);
+    const F64x4 x1 = v::load(res + n + i);
+    const F64x4 x2 = v::load(res + 2 * n + i);
     const F64x4 t1 = canonical(mul_mod(v::sub(x1, x0), inv0_mod1, m1), m1);
     const F64x4 u = mul_mod(v::sub(x2, x0), inv0_mod2, m2);
     const F64x4 t2 = canonical(mul_mod(v::sub(u, t1), inv1_mod2, m2), m2);
@@ -212,8 +208,10 @@ void mul(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb
     load_forward(x, n, a, na, plan.forward(k), k);
     if (square) {
       pointwise(x, x, n, k);
+      divide_by_length(x, n, k);
     } else {
       load_forward(other.get(), n, b, nb, plan.forward(k), k);
+      divide_by_length(other.get(), n, k);
       pointwise(x, other.get(), n, k);
     }
     inverse(x, n, plan.inverse(k), k);
@@ -225,7 +223,11 @@ Factor::Factor(const Plan& plan, const Limb* b, std::size_t nb, std::size_t max_
     : plan_(&plan), nb_(nb), log_n_(log_points(nb + max_other)) {
   const std::size_t n = std::size_t{1} << log_n_;
   transform_ = DoubleBuffer(3 * n);
-  for (int k = 0; k < 3; ++k) load_forward(transform_.get() + k * n, n, b, nb, plan.forward(k), k);
+  for (int k = 0; k < 3; ++k) {
+    double* x = transform_.get() + k * n;
+    load_forward(x, n, b, nb, plan.forward(k), k);
+    divide_by_length(x, n, k);
+  }
 }
 
 void Factor::mul(Limb* out, const Limb* a, std::size_t na) const {

@@ -219,6 +219,13 @@ MORVANE_AVX2 void load_forward(double* x, std::size_t n, const Limb* a, std::siz
   forward(x + n / 2, n / 2, tw, m);
 }
 
+MORVANE_AVX2 void divide_by_length(double* x, std::size_t n, int k) noexcept {
+  const Modulus m = modulus(k);
+  const Limb p = kPrimes[k];
+  const F64x4 inverse_n = v::broadcast(centered(p - (p - 1) / n, p));
+  for (std::size_t i = 0; i < n; i += 4) v::store(x + i, mul_mod(v::load(x + i), inverse_n, m));
+}
+
 MORVANE_AVX2 void pointwise(double* x, const double* y, std::size_t n, int k) noexcept {
   const Modulus m = modulus(k);
   for (std::size_t i = 0; i < n; i += 4)

@@ -25,6 +25,10 @@ void make_roots(double* forward_tw, double* inverse_tw, unsigned log_n, int k) n
 void load_forward(double* x, std::size_t n, const Limb* a, std::size_t na, const double* tw,
                   int k) noexcept;
 
+// x[i] = x[i] / n mod prime k for i < n: the inverse transform's scale, taken out of one
+// factor beforehand.
+void divide_by_length(double* x, std::size_t n, int k) noexcept;
+
 // x[i] = x[i] y[i] mod prime k for i < n.
 void pointwise(double* x, const double* y, std::size_t n, int k) noexcept;
 
