@@ -403,13 +403,17 @@ void each_algorithm_matches_the_schoolbook_and_gmp() {
   }
 }
 
+// Squares take their own schoolbook and Karatsuba steps of squares, below and above
+// Karatsuba's crossover, odd and even.
 void squares_match_gmp() {
+  constexpr std::size_t k = limbs::kKaratsubaThreshold;
   std::mt19937_64 rng(0x73717561);
   for (const std::size_t n :
-       {std::size_t{1}, std::size_t{2}, std::size_t{700}, limbs::kNttThreshold,
-        limbs::kNttThreshold + 1, limbs::kAvx2NttThreshold, limbs::kAvx2NttThreshold + 1}) {
-    for (const Fill fill : {Fill::kRandom, Fill::kOnes}) {
-      SCOPED_TRACE(n);
+       {std::size_t{1}, std::size_t{2}, std::size_t{3}, k - 1, k, k + 1, 2 * k + 1,
+        std::size_t{700}, limbs::kNttThreshold, limbs::kNttThreshold + 1, limbs::kAvx2NttThreshold,
+        limbs::kAvx2NttThreshold + 1}) {
+    for (const Fill fill : {Fill::kRandom, Fill::kOnes, Fill::kZeroTop}) {
+      SCOPED_TRACE(std::to_string(n) + " limbs, fill " + std::to_string(static_cast<int>(fill)));
       const Limbs a = make_limbs(rng, n, fill);
       const Limbs expected = gmp_product(a, a);
       Limbs out(2 * n);
@@ -417,7 +421,9 @@ void squares_match_gmp() {
       EXPECT_EQ(out, expected);
       Limbs scratch(limbs::mul_scratch_size(n, n));
       limbs::mul(out.data(), a.data(), n, a.data(), n, scratch.data());
-      EXPECT_EQ(out, expected);
+      EXPECT_EQ(out, expected) << "mul";
+      limbs::mul_karatsuba(out.data(), a.data(), n, a.data(), n, scratch.data());
+      EXPECT_EQ(out, expected) << "karatsuba";
     }
   }
 }
