@@ -1,7 +1,7 @@
 // Everything the core asks of a particular compiler or machine, decided in this one place
 // (with base/bits.h and base/uint128.h): the 128-bit product, bit counts, whether a type
-// copies as bytes, and whether the x86-64 limb loops (with their processor check) are
-// built. Everything else is standard C++20.
+// copies as bytes, and whether the x86-64 limb loops and the AVX2 transforms (with their
+// processor checks) are built. Everything else is standard C++20.
 //
 // Each choice falls back on standard C++. Defining MORVANE_PORTABLE takes every fallback
 // on any compiler, so that the code other compilers run is built and tested here too.
@@ -22,6 +22,15 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(MORVANE_PORTABLE)
 #define MORVANE_HAVE_X86_64_ASM 1
 #include <cpuid.h>
+#endif
+
+// x86-64 with GCC, clang or MSVC: the compilers that take AVX2 and FMA intrinsics in
+// functions of their own (GCC and clang through a target attribute), so that code for
+// those instructions is built everywhere and run only where the processor has them.
+#if (defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) || \
+     (defined(_MSC_VER) && defined(_M_X64) && !defined(_M_ARM64EC))) &&  \
+    !defined(MORVANE_PORTABLE)
+#define MORVANE_HAVE_X86_64_AVX2 1
 #endif
 
 // Keeps a function out of line, where the compiler takes such a request.

@@ -77,10 +77,9 @@ void BM_Ntt(benchmark::State& state) {
 void BM_NttFactor(benchmark::State& state) {
   Factors f(static_cast<std::size_t>(state.range(0)));
   const morvane::limbs::NttPlan plan(morvane::limbs::ntt_log_points(f.out.size()));
-  const morvane::limbs::NttFactor factor(plan, f.b.data(), f.b.size(), f.a.size());
-  std::vector<Limb> work(factor.work_size());
+  morvane::limbs::NttFactor factor(plan, f.b.data(), f.b.size(), f.a.size());
   for (auto _ : state) {
-    factor.mul(f.out.data(), f.a.data(), f.a.size(), work.data());
+    factor.mul(f.out.data(), f.a.data(), f.a.size());
     benchmark::DoNotOptimize(f.out.data());
   }
 }

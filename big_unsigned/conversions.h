@@ -24,6 +24,9 @@ inline constexpr std::size_t kSplitThreshold = 3000;
 // bench/mul_bench, NttFactor against Karatsuba for n by 0.7 n limbs: 35.6 against 36.5 us
 // at n = 256, 72.8 against 126 us at 512.
 inline constexpr std::size_t kNttFactorThreshold = 512;
+// The same for the AVX2 transforms (ntt_avx2.h): NttFactor against Karatsuba 7 against
+// 10 us at n = 128, where GMP takes 5.6; 12-15 against 36 us at 256.
+inline constexpr std::size_t kAvx2NttFactorThreshold = 128;
 
 // Sets out to the value of n decimal digits, least significant limb first, normalised (no
 // most significant zero limb); false, with out unspecified, when any character is not a

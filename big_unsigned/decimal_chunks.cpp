@@ -7,26 +7,23 @@ namespace {
 
 using limbs::kLimbBits;
 
-// 10^38 < 2^128: two chunks per pass of the schoolbook.
-constexpr DoubleLimb kChunkBase2 = static_cast<DoubleLimb>(kChunkBase) * kChunkBase;
-constexpr Limb kChunkBase2Low = static_cast<Limb>(kChunkBase2);
-constexpr Limb kChunkBase2High = static_cast<Limb>(kChunkBase2 >> kLimbBits);
-
-// x[0, n) = x * 10^38 + a, a < 10^38; returns the two limbs carried out. Half the passes
-// over x of one chunk at a time.
-inline DoubleLimb mul_chunk_pair(Limb* x, std::size_t n, DoubleLimb a) noexcept {
-  Limb low = static_cast<Limb>(a);
-  Limb high = static_cast<Limb>(a >> kLimbBits);
+// x[0, n) = (x * 10^19 + high) * 10^19 + low, for high, low < 10^19, in one pass: the
+// two products of a limb by 10^19 chain their carries separately, so a processor overlaps
+// them, and each limb is loaded and stored once for two chunks. Returns the two limbs
+// carried out.
+inline DoubleLimb mul_chunk_pair(Limb* x, std::size_t n, Limb high, Limb low) noexcept {
+  Limb carry_high = high;
+  Limb carry_low = low;
   for (std::size_t i = 0; i < n; ++i) {
-    // Each sum is at most (2^64 - 1)^2 + 2 (2^64 - 1) = 2^128 - 1.
-    const DoubleLimb p0 = static_cast<DoubleLimb>(x[i]) * kChunkBase2Low + low;
-    const DoubleLimb p1 =
-        static_cast<DoubleLimb>(x[i]) * kChunkBase2High + (p0 >> kLimbBits) + high;
-    x[i] = static_cast<Limb>(p0);
-    low = static_cast<Limb>(p1);
-    high = static_cast<Limb>(p1 >> kLimbBits);
+    // (2^64 - 1) (10^19 + 1) < 2^128, and each carry stays below 10^19.
+    const DoubleLimb once = static_cast<DoubleLimb>(x[i]) * kChunkBase + carry_high;
+    carry_high = static_cast<Limb>(once >> kLimbBits);
+    const DoubleLimb twice =
+        static_cast<DoubleLimb>(static_cast<Limb>(once)) * kChunkBase + carry_low;
+    carry_low = static_cast<Limb>(twice >> kLimbBits);
+    x[i] = static_cast<Limb>(twice);
   }
-  return (static_cast<DoubleLimb>(high) << kLimbBits) | low;
+  return static_cast<DoubleLimb>(carry_high) * kChunkBase + carry_low;
 }
 
 }  // namespace
@@ -47,9 +44,9 @@ std::size_t schoolbook_into(Limb* out, std::size_t cap, const char* digits, std:
     p += kChunkDigits;
   }
   for (; p != end; p += 2 * kChunkDigits) {
-    const DoubleLimb pair = static_cast<DoubleLimb>(read_full_chunk(p, bad)) * kChunkBase +
-                            read_full_chunk(p + kChunkDigits, bad);
-    const DoubleLimb carry = mul_chunk_pair(out, size, pair);
+    const Limb high = read_full_chunk(p, bad);
+    const DoubleLimb carry =
+        mul_chunk_pair(out, size, high, read_full_chunk(p + kChunkDigits, bad));
     if (carry != 0) {
       if (size + 2 > cap) {
         bad |= 1;

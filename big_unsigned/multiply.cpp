@@ -15,6 +15,43 @@ void schoolbook(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::si
   for (std::size_t j = 1; j < nb; ++j) out[na + j] = addmul_1(out + j, a, na, b[j]);
 }
 
+// out[0, 2n) = a^2 by the schoolbook, n >= 1: each product a_i a_j with i < j once, then
+// doubled, then the squares a_i^2: about half the multiplications of a * a. The powers of
+// ten that decimal parsing makes are squares.
+void sqr_schoolbook(Limb* out, const Limb* a, std::size_t n) noexcept {
+  if (n == 1) {
+    const DoubleLimb square = static_cast<DoubleLimb>(a[0]) * a[0];
+    out[0] = static_cast<Limb>(square);
+    out[1] = static_cast<Limb>(square >> kLimbBits);
+    return;
+  }
+  // Row i adds a_i a[i + 1, n) at limb 2i + 1 and ends at limb n + i, which no row before
+  // has reached.
+  out[0] = 0;
+  copy(out + 1, a + 1, n - 1);
+  out[n] = mul_1_add(out + 1, n - 1, a[0], 0);
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    out[n + i] = addmul_1(out + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
+  }
+  out[2 * n - 1] = 0;
+  Limb shifted_out = 0;
+  for (std::size_t k = 0; k < 2 * n; ++k) {
+    const Limb limb = out[k];
+    out[k] = (limb << 1) | shifted_out;
+    shifted_out = limb >> (kLimbBits - 1);
+  }
+  Limb carry = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const DoubleLimb square = static_cast<DoubleLimb>(a[i]) * a[i];
+    const DoubleLimb low = static_cast<DoubleLimb>(out[2 * i]) + static_cast<Limb>(square) + carry;
+    const DoubleLimb high = static_cast<DoubleLimb>(out[2 * i + 1]) +
+                            static_cast<Limb>(square >> kLimbBits) + (low >> kLimbBits);
+    out[2 * i] = static_cast<Limb>(low);
+    out[2 * i + 1] = static_cast<Limb>(high);
+    carry = static_cast<Limb>(high >> kLimbBits);
+  }
+}
+
 // out[0, n) = |x - y| for x of n limbs and y of ny <= n limbs; true when y > x.
 bool sub_abs(Limb* out, const Limb* x, std::size_t n, const Limb* y, std::size_t ny) noexcept {
   bool y_larger = false;
@@ -35,6 +72,11 @@ bool sub_abs(Limb* out, const Limb* x, std::size_t n, const Limb* y, std::size_t
   return y_larger;
 }
 
+// The smaller factor's size from which a product of n limbs goes to the transforms.
+std::size_t ntt_threshold(std::size_t n) noexcept {
+  return ntt_uses_avx2(n) ? kAvx2NttThreshold : kNttThreshold;
+}
+
 template <bool kUseNtt>
 void mul_rec(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
              Limb* scratch);
@@ -50,9 +92,11 @@ void karatsuba_step(Limb* out, const Limb* a, std::size_t na, const Limb* b, std
   Limb* db = scratch + m;
   Limb* z1 = scratch + 2 * m;
   Limb* rest = scratch + 4 * m;
+  // A square's middle factors are one and the same, and its products squares again.
+  const bool square = a == b && na == nb;
   const bool a_neg = sub_abs(da, a, m, a + m, na - m);
-  const bool b_neg = sub_abs(db, b, m, b + m, nb - m);
-  mul_rec<kUseNtt>(z1, da, m, db, m, rest);
+  const bool b_neg = square ? a_neg : sub_abs(db, b, m, b + m, nb - m);
+  mul_rec<kUseNtt>(z1, da, m, square ? da : db, m, rest);
   mul_rec<kUseNtt>(out, a, m, b, m, rest);
   mul_rec<kUseNtt>(out + 2 * m, a + m, na - m, b + m, nb - m, rest);
   // The middle term z0 + z2 -/+ |a0 - a1| |b0 - b1| = a0 b1 + a1 b0 >= 0, kept as 2m limbs
@@ -93,8 +137,12 @@ void mul_rec(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_
     base::swap(na, nb);
   }
   if (nb < kKaratsubaThreshold) {
-    schoolbook(out, a, na, b, nb);
-  } else if (kUseNtt && nb >= kNttThreshold && ntt_fits(na + nb)) {
+    if (a == b && na == nb) {
+      sqr_schoolbook(out, a, na);
+    } else {
+      schoolbook(out, a, na, b, nb);
+    }
+  } else if (kUseNtt && nb >= ntt_threshold(na + nb) && ntt_fits(na + nb)) {
     mul_ntt(out, a, na, b, nb);
   } else if (nb > (na + 1) / 2) {
     karatsuba_step<kUseNtt>(out, a, na, b, nb, scratch);

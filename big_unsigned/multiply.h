@@ -17,6 +17,9 @@ inline constexpr std::size_t kKaratsubaThreshold = 48;
 // 716 (340 against 365 us), 635 against 554 us at 1536 x 1075. (The transform's cost jumps
 // at each power of two of na + nb.)
 inline constexpr std::size_t kNttThreshold = 1000;
+// The same for the AVX2 transforms (ntt_avx2.h): against Karatsuba 17 against 10 us at
+// 128 x 89 limbs, 32-36 against 36 us at 256 x 179.
+inline constexpr std::size_t kAvx2NttThreshold = 200;
 
 // Scratch that mul and mul_karatsuba need for factors of na >= nb limbs.
 std::size_t mul_scratch_size(std::size_t na, std::size_t nb) noexcept;

@@ -90,9 +90,27 @@ bool ntt_fits(std::size_t n) noexcept {
 
 unsigned ntt_log_points(std::size_t n) noexcept { return log_points(n); }
 
+bool ntt_uses_avx2(std::size_t n) noexcept {
+#ifdef MORVANE_HAVE_X86_64_AVX2
+  return ntt_avx2::fits(n) && ntt_avx2::available();
+#else
+  static_cast<void>(n);
+  return false;
+#endif
+}
+
 NttPlan::NttPlan(unsigned log_n) : log_n_(log_n > 1 ? log_n : 1) {
+#ifdef MORVANE_HAVE_X86_64_AVX2
+  if (ntt_uses_avx2(std::size_t{1} << log_n_)) {
+    avx2_ = true;
+    log_n_ = ntt_avx2::log_points(std::size_t{1} << log_n_);
+    avx2_plan_ = ntt_avx2::Plan(log_n_);
+    return;
+  }
+#endif
   const std::size_t per_prime = std::size_t{2} << log_n_;
   twiddles_ = LimbBuffer(3 * per_prime);
+  work_ = LimbBuffer(std::size_t{3} << log_n_);
   for (int k = 0; k < 3; ++k) make_twiddles(twiddles_.get() + k * per_prime, log_n_, kPrimes[k]);
 }
 
@@ -102,16 +120,22 @@ const Limb* NttPlan::twiddles(int prime) const noexcept {
 
 void mul_ntt(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
   const std::size_t count = na + nb;
+#ifdef MORVANE_HAVE_X86_64_AVX2
+  if (ntt_uses_avx2(count)) {
+    ntt_avx2::mul(out, a, na, b, nb);
+    return;
+  }
+#endif
   const unsigned log_n = log_points(count);
   const std::size_t n = std::size_t{1} << log_n;
   const bool square = a == b && na == nb;
   const NttPlan plan(log_n);
-  const LimbBuffer res(3 * n);
+  Limb* res = plan.work();
   const LimbBuffer other(square ? 0 : n);
   for (int k = 0; k < 3; ++k) {
     const Prime& f = kPrimes[k];
     const Limb* tw = plan.twiddles(k);
-    Limb* x = res.get() + k * n;
+    Limb* x = res + k * n;
     load_forward(x, n, a, na, tw, f);
     if (square) {
       pointwise(x, x, n, f);
@@ -121,20 +145,41 @@ void mul_ntt(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_
     }
     inverse(x, n, tw, f);
   }
-  recombine(out, count, res.get(), log_n);
+  recombine(out, count, res, log_n);
 }
 
 NttFactor::NttFactor(const NttPlan& plan, const Limb* b, std::size_t nb, std::size_t max_other)
     : plan_(&plan), nb_(nb), log_n_(log_points(nb + max_other)) {
+#ifdef MORVANE_HAVE_X86_64_AVX2
+  if (plan.avx2_) {
+    avx2_factor_ = ntt_avx2::Factor(plan.avx2_plan_, b, nb, max_other);
+    return;
+  }
+#endif
   const std::size_t n = std::size_t{1} << log_n_;
   transform_ = LimbBuffer(3 * n);
+
   for (int k = 0; k < 3; ++k) {
     Limb* x = transform_.get() + k * n;
     load_forward(x, n, b, nb, plan.twiddles(k), kPrimes[k]);
   }
 }
 
-void NttFactor::mul(Limb* out, const Limb* a, std::size_t na, Limb* work) const {
+std::size_t NttFactor::capacity() const noexcept {
+#ifdef MORVANE_HAVE_X86_64_AVX2
+  if (plan_->avx2_) return avx2_factor_.capacity();
+#endif
+  return (std::size_t{1} << log_n_) - nb_;
+}
+
+void NttFactor::mul(Limb* out, const Limb* a, std::size_t na) const {
+#ifdef MORVANE_HAVE_X86_64_AVX2
+  if (plan_->avx2_) {
+    avx2_factor_.mul(out, a, na);
+    return;
+  }
+#endif
+  Limb* work = plan_->work();
   const std::size_t n = std::size_t{1} << log_n_;
   for (int k = 0; k < 3; ++k) {
     const Prime& f = kPrimes[k];

@@ -18,6 +18,9 @@ namespace {
 constexpr std::size_t min_size(std::size_t a, std::size_t b) noexcept { return a < b ? a : b; }
 constexpr std::size_t max_size(std::size_t a, std::size_t b) noexcept { return a > b ? a : b; }
 
+// Below a quarter of the part its transform was made for, a factor goes to mul instead.
+constexpr std::size_t kShortOfPart = 4;
+
 // 10^(19 * 2^i) for each level i the split reaches, each without its low zero limbs
 // (a power of ten ends in as many zero bits as its exponent): about 30% fewer limbs to
 // multiply by.
@@ -144,7 +147,12 @@ class SplitParser {
   void mul_by_power(Limb* out, const Limb* x, std::size_t h, std::size_t level, Limb* scratch) {
     const std::size_t p = powers_.size(level);
     const std::size_t part = std::size_t{1} << level;
-    if (part < kNttFactorThreshold || !ntt_fits_level(level)) {
+    const std::size_t threshold = limbs::ntt_uses_avx2(largest_factor_product())
+                                      ? kAvx2NttFactorThreshold
+                                      : kNttFactorThreshold;
+    // An x much shorter than the part, such as the head at the top, costs less by itself
+    // than a whole transform.
+    if (part < threshold || h < part / kShortOfPart || !ntt_fits_level(level)) {
       limbs::mul(out, x, h, powers_.power(level), p, scratch);
       return;
     }
@@ -153,17 +161,20 @@ class SplitParser {
     if (!factor) {
       if (!plan_) plan_ = limbs::NttPlan(limbs::ntt_log_points(largest_factor_product()));
       factor = limbs::NttFactor(*plan_, powers_.power(level), p, part);
-      if (ntt_work_size_ < factor->work_size()) {
-        ntt_work_size_ = factor->work_size();
-        ntt_work_ = limbs::LimbBuffer(ntt_work_size_);
-      }
     }
-    // A longer x (only at the top) goes in slices of a part each, so it still fits the
-    // transform made for the part.
-    factor->mul(out, x, min_size(h, part), ntt_work_.get());
-    for (std::size_t k = part; k < h; k += part) {
-      const std::size_t len = min_size(part, h - k);
-      factor->mul(scratch, x + k, len, ntt_work_.get());
+    // A longer x (only at the top) goes in slices of what the transform made for the part
+    // holds, at least a part each.
+    const std::size_t slice = factor->capacity();
+    factor->mul(out, x, min_size(h, slice));
+    for (std::size_t k = slice; k < h; k += slice) {
+      const std::size_t len = min_size(slice, h - k);
+      if (len < part / kShortOfPart) {
+        // The top's scratch holds 4 cap limbs, cap > 2 part, which covers the product and
+        // the scratch of this one.
+        limbs::mul(scratch, x + k, len, powers_.power(level), p, scratch + len + p);
+      } else {
+        factor->mul(scratch, x + k, len);
+      }
       limbs::add_slice_product(out + k, scratch, p, len);
     }
   }
@@ -212,8 +223,6 @@ class SplitParser {
   PowersOfTen powers_;
   base::Optional<limbs::NttPlan> plan_;  // for the highest level, so for all
   base::List<base::Optional<limbs::NttFactor>> factors_;
-  limbs::LimbBuffer ntt_work_;
-  std::size_t ntt_work_size_ = 0;
 };
 
 }  // namespace

@@ -8,6 +8,12 @@
 //   2 (a + 1) * n * m top digits                 3 the last a % 32 + 1 digits, n more times
 // where m is 1, or 8 when bit 6 allows a huge text. Bit 3 writes hex letters in upper case;
 // bits 4-5 pick a radix that must give zero.
+//
+// With bit 7 the rest builds two factors instead, whose products by every algorithm and
+// both transforms must match GMP's: ops of one byte (low 2 bits the kind, the rest n - 1)
+//   0 n limbs of eight bytes each    1 (a + 1) * n zero limbs
+//   2 (a + 1) * n limbs of all ones  3 ends the first factor
+// so that the transforms meet their largest coefficients and their carries.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -19,6 +25,8 @@
 #include "base/list.h"
 #include "base/text.h"
 #include "big_unsigned/big_unsigned.h"
+#include "big_unsigned/multiply.h"
+#include "big_unsigned/ntt.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/gmp_reference.h"
 #include "tests/cpp/support/decimal.h"
@@ -33,8 +41,8 @@ using morvane::BigUnsigned;
 // Up to this many digits everything is checked, the quadratic to_decimal included.
 constexpr std::size_t kMaxDigits = 10000;
 // Past every crossover of the subquadratic decimal parsing: splitting from 3,000 digits,
-// Karatsuba, the number-theoretic transform from about 40,000. Texts this long skip the
-// quadratic to_decimal to stay fast.
+// Karatsuba, the number-theoretic transforms from about 5,000 (AVX2) or 40,000 (portable).
+// Texts this long skip the quadratic to_decimal to stay fast.
 constexpr std::size_t kMaxHugeDigits = std::size_t{1} << 16;
 
 constexpr std::array<unsigned, 4> kRadices = {10, 16, 2, 8};
@@ -85,11 +93,86 @@ void expect_equal(const BigUnsigned& value, const morvane::fuzz::Mpz& reference)
   FUZZ_CHECK(reparsed.has_value() && *reparsed == value);
 }
 
+// Past the transforms' crossovers and a few of their lengths.
+constexpr std::size_t kMaxFactorLimbs = std::size_t{1} << 13;
+
+using Limbs = std::vector<morvane::limbs::Limb>;
+
+void append_factor(morvane::fuzz::ByteReader& in, Limbs& a, Limbs& b) {
+  Limbs* factor = &a;
+  while (!in.empty() && a.size() + b.size() < 2 * kMaxFactorLimbs) {
+    const std::uint8_t op = in.byte();
+    const std::size_t n = (op >> 2) + 1u;
+    switch (op & 3) {
+      case 0:
+        for (std::size_t i = 0; i < n; ++i) {
+          morvane::limbs::Limb limb = 0;
+          for (int k = 0; k < 8; ++k) limb = limb << 8 | in.byte();
+          factor->push_back(limb);
+        }
+        break;
+      case 1:
+        factor->insert(factor->end(), (in.byte() + 1u) * n, 0);
+        break;
+      case 2:
+        factor->insert(factor->end(), (in.byte() + 1u) * n, ~morvane::limbs::Limb{0});
+        break;
+      case 3:
+        factor = &b;
+        break;
+    }
+  }
+  a.resize(std::min(a.size(), kMaxFactorLimbs));
+  b.resize(std::min(b.size(), kMaxFactorLimbs));
+}
+
+Limbs gmp_product(const Limbs& a, const Limbs& b) {
+  Limbs out(a.size() + b.size());
+  const Limbs& big = a.size() >= b.size() ? a : b;
+  const Limbs& small = a.size() >= b.size() ? b : a;
+  mpn_mul(out.data(), big.data(), static_cast<mp_size_t>(big.size()), small.data(),
+          static_cast<mp_size_t>(small.size()));
+  return out;
+}
+
+void check_products(const Limbs& a, const Limbs& b) {
+  if (a.empty() || b.empty()) return;
+  const Limbs expected = gmp_product(a, b);
+  Limbs out(a.size() + b.size());
+  Limbs scratch(
+      morvane::limbs::mul_scratch_size(std::max(a.size(), b.size()), std::min(a.size(), b.size())));
+  morvane::limbs::mul(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
+  FUZZ_CHECK(out == expected);
+  morvane::limbs::mul_ntt(out.data(), a.data(), a.size(), b.data(), b.size());
+  FUZZ_CHECK(out == expected);
+  // A factor transformed once, as decimal parsing uses it, also for an a longer than the
+  // transform was sized for where it has room.
+  const morvane::limbs::NttPlan plan(morvane::limbs::ntt_log_points(a.size() + b.size()));
+  morvane::limbs::NttFactor factor(plan, b.data(), b.size(), a.size());
+  factor.mul(out.data(), a.data(), a.size());
+  FUZZ_CHECK(out == expected);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   morvane::fuzz::ByteReader in(data, size);
   const std::uint8_t head = in.byte();
+  if ((head & 128) != 0) {
+    Limbs a;
+    Limbs b;
+    append_factor(in, a, b);
+    check_products(a, b);
+#ifdef MORVANE_HAVE_X86_64_AVX2
+    // Again on the portable transforms, where the processor's are the AVX2 ones.
+    if (morvane::limbs::ntt_avx2::available()) {
+      morvane::limbs::ntt_avx2::force_unavailable(true);
+      check_products(a, b);
+      morvane::limbs::ntt_avx2::force_unavailable(false);
+    }
+#endif
+    return 0;
+  }
   const unsigned radix = kRadices[head & 3];
   const std::string digits =
       (head & 4) ? std::string(in.take(kMaxDigits)) : generate(in, radix, head & 8, head & 64);

@@ -309,9 +309,29 @@ Limbs gmp_product(const Limbs& a, const Limbs& b) {
   return out;
 }
 
-TEST(LimbsMulTest, EveryAlgorithmMatchesTheSchoolbookAndGmp) {
+// Runs body on the transforms the processor takes, then, where those are the AVX2 ones, on
+// the portable ones too: both are built here, and each is the only one somewhere.
+template <class Body>
+void on_every_transform(Body body) {
+  {
+    SCOPED_TRACE("the processor's transforms");
+    body();
+  }
+#ifdef MORVANE_HAVE_X86_64_AVX2
+  if (!limbs::ntt_avx2::available()) return;
+  limbs::ntt_avx2::force_unavailable(true);
+  {
+    SCOPED_TRACE("the portable transforms");
+    body();
+  }
+  limbs::ntt_avx2::force_unavailable(false);
+#endif
+}
+
+void each_algorithm_matches_the_schoolbook_and_gmp() {
   constexpr std::size_t k = limbs::kKaratsubaThreshold;
   constexpr std::size_t t = limbs::kNttThreshold;
+  constexpr std::size_t v = limbs::kAvx2NttThreshold;
   const struct {
     std::size_t na, nb;
   } shapes[] = {{1, 1},
@@ -334,6 +354,11 @@ TEST(LimbsMulTest, EveryAlgorithmMatchesTheSchoolbookAndGmp) {
                 {99, 50},
                 {300, 299},
                 {257, 129},
+                // The AVX2 transform's crossover, and its shortest transform of 16 points.
+                {v - 1, v - 1},
+                {v, v},
+                {2 * v + 3, v},
+                {9, 7},
                 // The transform's crossover, sizes that fill its length exactly or just spill over,
                 // and very unequal factors.
                 {t - 1, t - 1},
@@ -366,25 +391,29 @@ TEST(LimbsMulTest, EveryAlgorithmMatchesTheSchoolbookAndGmp) {
       EXPECT_EQ(out, expected) << "mul";
       // The plan one size up, as a conversion shares it between levels.
       const limbs::NttPlan plan(limbs::ntt_log_points(n) + 1);
-      const limbs::NttFactor factor(plan, b.data(), b.size(), a.size());
-      Limbs work(factor.work_size());
-      factor.mul(out.data(), a.data(), a.size(), work.data());
+      limbs::NttFactor factor(plan, b.data(), b.size(), a.size());
+      factor.mul(out.data(), a.data(), a.size());
       EXPECT_EQ(out, expected) << "ntt factor";
       // A shorter factor than the transform was sized for.
       const Limbs half(a.begin(), a.begin() + static_cast<std::ptrdiff_t>((a.size() + 1) / 2));
       Limbs short_out(half.size() + b.size());
-      factor.mul(short_out.data(), half.data(), half.size(), work.data());
+      factor.mul(short_out.data(), half.data(), half.size());
       EXPECT_EQ(short_out, gmp_product(half, b)) << "ntt factor, shorter";
     }
   }
 }
 
-TEST(LimbsMulTest, SquaresMatchGmp) {
+// Squares take their own schoolbook and Karatsuba steps of squares, below and above
+// Karatsuba's crossover, odd and even.
+void squares_match_gmp() {
+  constexpr std::size_t k = limbs::kKaratsubaThreshold;
   std::mt19937_64 rng(0x73717561);
-  for (const std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{700},
-                              limbs::kNttThreshold, limbs::kNttThreshold + 1}) {
-    for (const Fill fill : {Fill::kRandom, Fill::kOnes}) {
-      SCOPED_TRACE(n);
+  for (const std::size_t n :
+       {std::size_t{1}, std::size_t{2}, std::size_t{3}, k - 1, k, k + 1, 2 * k + 1,
+        std::size_t{700}, limbs::kNttThreshold, limbs::kNttThreshold + 1, limbs::kAvx2NttThreshold,
+        limbs::kAvx2NttThreshold + 1}) {
+    for (const Fill fill : {Fill::kRandom, Fill::kOnes, Fill::kZeroTop}) {
+      SCOPED_TRACE(std::to_string(n) + " limbs, fill " + std::to_string(static_cast<int>(fill)));
       const Limbs a = make_limbs(rng, n, fill);
       const Limbs expected = gmp_product(a, a);
       Limbs out(2 * n);
@@ -392,9 +421,39 @@ TEST(LimbsMulTest, SquaresMatchGmp) {
       EXPECT_EQ(out, expected);
       Limbs scratch(limbs::mul_scratch_size(n, n));
       limbs::mul(out.data(), a.data(), n, a.data(), n, scratch.data());
-      EXPECT_EQ(out, expected);
+      EXPECT_EQ(out, expected) << "mul";
+      limbs::mul_karatsuba(out.data(), a.data(), n, a.data(), n, scratch.data());
+      EXPECT_EQ(out, expected) << "karatsuba";
     }
   }
+}
+
+TEST(LimbsMulTest, EveryAlgorithmMatchesTheSchoolbookAndGmp) {
+  on_every_transform(each_algorithm_matches_the_schoolbook_and_gmp);
+}
+
+TEST(LimbsMulTest, SquaresMatchGmp) { on_every_transform(squares_match_gmp); }
+
+// (B^n - 1)^2 = B^2n - 2 B^n + 1 for B = 2^64: with every limb all ones, every coefficient
+// of the convolution is as large as n limbs make it, at the AVX2 transforms' longest. (The
+// portable transforms' primes leave 2^36 times more room.)
+TEST(LimbsMulTest, LargestCoefficientsAtTheLongestAvx2Transform) {
+#ifdef MORVANE_HAVE_X86_64_AVX2
+  if (!limbs::ntt_avx2::available()) GTEST_SKIP() << "the processor has no AVX2";
+  constexpr std::size_t n = std::size_t{1} << 20;
+  ASSERT_TRUE(limbs::ntt_avx2::fits(2 * n));
+  const Limbs a(n, ~Limb{0});
+  const Limbs b = a;  // not a square, which takes one transform less
+  Limbs expected(2 * n, 0);
+  expected[0] = 1;
+  expected[n] = ~Limb{1};
+  std::fill(expected.begin() + n + 1, expected.end(), ~Limb{0});
+  Limbs out(2 * n);
+  limbs::mul_ntt(out.data(), a.data(), n, b.data(), n);
+  EXPECT_TRUE(out == expected);
+#else
+  GTEST_SKIP() << "no AVX2 transforms in this build";
+#endif
 }
 
 // What GMP makes of decimal text, as limbs.
@@ -437,13 +496,31 @@ TEST(DecimalTest, SchoolbookAndSplitMatchGmp) {
 // Sizes on both sides of each point where parse_decimal changes course: the split
 // threshold, the first texts of each split level (19 * 2^i + 1 digits), and where a
 // level's power of ten starts being transformed once for all its parts.
-TEST(BigUnsignedTest, ParseDecimalMatchesGmpAroundEveryCrossover) {
+void parse_decimal_matches_gmp_around_every_crossover() {
   constexpr std::size_t s = detail::kSplitThreshold;
   constexpr std::size_t f = 19 * detail::kNttFactorThreshold;
+  constexpr std::size_t g = 19 * detail::kAvx2NttFactorThreshold;
   std::mt19937_64 rng(0x63726f73);
-  const std::size_t sizes[] = {
-      s - 1,        s,     s + 1, s + 19, 2 * s + 1, 19 * 128 + 1, 19 * 256, 19 * 256 + 1,
-      19 * 512 + 1, f - 1, f,     f + 1,  2 * f,     2 * f + 1};
+  const std::size_t sizes[] = {s - 1,
+                               s,
+                               s + 1,
+                               s + 19,
+                               2 * s + 1,
+                               19 * 128 + 1,
+                               19 * 256,
+                               19 * 256 + 1,
+                               19 * 512 + 1,
+                               f - 1,
+                               f,
+                               f + 1,
+                               2 * f,
+                               2 * f + 1,
+                               g - 1,
+                               g,
+                               g + 1,
+                               2 * g + 1,
+                               4 * g + 1,
+                               4 * g + 20};
   for (const std::size_t n : sizes) {
     for (const std::string& text : decimal_texts(rng, n)) {
       SCOPED_TRACE(std::to_string(n) + " digits: " + text.substr(0, 40));
@@ -456,14 +533,20 @@ TEST(BigUnsignedTest, ParseDecimalMatchesGmpAroundEveryCrossover) {
   }
 }
 
+TEST(BigUnsignedTest, ParseDecimalMatchesGmpAroundEveryCrossover) {
+  on_every_transform(parse_decimal_matches_gmp_around_every_crossover);
+}
+
 TEST(BigUnsignedTest, ParseDecimalMatchesGmpOnALongText) {
   std::mt19937_64 rng(0x6c6f6e67);
   const std::string text = random_digits(rng, 200'000, "0123456789");
   const Reference ref = reference_of(text, 10);
-  const base::Optional<BigUnsigned> value = BigUnsigned::parse_decimal(text);
-  ASSERT_TRUE(value.has_value());
-  EXPECT_EQ(value->bit_length(), ref.bit_length);
-  EXPECT_EQ(to_vector(value->big_endian_bytes()), ref.bytes);
+  on_every_transform([&] {
+    const base::Optional<BigUnsigned> value = BigUnsigned::parse_decimal(text);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(value->bit_length(), ref.bit_length);
+    EXPECT_EQ(to_vector(value->big_endian_bytes()), ref.bytes);
+  });
 }
 
 TEST(BigUnsignedTest, ParseDecimalRejectsANonDigitAnywhere) {

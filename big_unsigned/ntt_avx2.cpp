@@ -1,0 +1,246 @@
+#include "big_unsigned/ntt_avx2.h"
+
+#ifdef MORVANE_HAVE_X86_64_AVX2
+
+#ifdef _MSC_VER
+#include <intrin.h>
+#else
+#include <cpuid.h>
+#endif
+
+#include <cstddef>
+
+#include "base/allocate.h"
+#include "big_unsigned/f64x4.h"
+#include "big_unsigned/ntt_avx2_prime.h"
+#include "big_unsigned/ntt_avx2_transform.h"
+
+namespace morvane::limbs::ntt_avx2 {
+namespace {
+
+namespace v = f64x4;
+
+// Garner's constants: p0^-1 mod p1, p0^-1 mod p2 and p1^-1 mod p2.
+constexpr double kInv0Mod1 = centered(inverse_mod(kPrimes[0], kPrimes[1]), kPrimes[1]);
+constexpr double kInv0Mod2 = centered(inverse_mod(kPrimes[0], kPrimes[2]), kPrimes[2]);
+constexpr double kInv1Mod2 = centered(inverse_mod(kPrimes[1], kPrimes[2]), kPrimes[2]);
+constexpr DoubleLimb kP01 = static_cast<DoubleLimb>(kPrimes[0]) * kPrimes[1];
+
+// out[0, count) = the coefficients in res (one inverse transform per prime, n points
+// each, of products with a factor divided by n beforehand), with their carries. Garner's
+// form, four at a time in doubles: c = x0 + p0 t1 + p0 p1 t2 with every x and t
+// canonical; then c, below 2^150, in integers.
+MORVANE_AVX2 void recombine(Limb* out, std::size_t count, const double* res,
+                            unsigned log_n) noexcept {
+  const std::size_t n = std::size_t{1} << log_n;
+  const Modulus m0 = modulus(0);
+  const Modulus m1 = modulus(1);
+  const Modulus m2 = modulus(2);
+  const F64x4 inv0_mod1 = v::broadcast(kInv0Mod1);
+  const F64x4 inv0_mod2 = v::broadcast(kInv0Mod2);
+  const F64x4 inv1_mod2 = v::broadcast(kInv1Mod2);
+  const Limb p0 = kPrimes[0];
+  const Limb p01_lo = static_cast<Limb>(kP01);
+  const Limb p01_hi = static_cast<Limb>(kP01 >> 64);
+  // Coefficient i adds its three limbs to out[i, i + 3): each limb of out sums the low
+  // limb of its own coefficient and the higher ones of the two before, which keeps the
+  // chain from one limb to the next to a carry of at most 2.
+  Limb carry = 0;
+  Limb middle_1 = 0;  // the middle limb of the coefficient before
+  Limb top_1 = 0;     // the top limb of the one before
+  Limb top_2 = 0;     // and of the one before that
+  for (std::size_t i = 0; i < count; i += 4) {
+    const F64x4 x0 = canonical(v::load(res + i), m0);
+    const F64x4 x1 = v::load(res + n + i);
+    const F64x4 x2 = v::load(res + 2 * n + i);
+    const F64x4 t1 = canonical(mul_mod(v::sub(x1, x0), inv0_mod1, m1), m1);
+    const F64x4 u = mul_mod(v::sub(x2, x0), inv0_mod2, m2);
+    const F64x4 t2 = canonical(mul_mod(v::sub(u, t1), inv1_mod2, m2), m2);
+    alignas(32) Limb r0[4];
+    alignas(32) Limb s1[4];
+    alignas(32) Limb s2[4];
+    v::store_words(r0, x0);
+    v::store_words(s1, t1);
+    v::store_words(s2, t2);
+    const std::size_t lanes = count - i < 4 ? count - i : 4;
+    for (std::size_t l = 0; l < lanes; ++l) {
+      // r0 + p0 t1 < p0 p1 < 2^100, and p01_lo t2 < 2^114: no wrap; the top is below 2^87.
+      const DoubleLimb low =
+          static_cast<DoubleLimb>(p0) * s1[l] + r0[l] + static_cast<DoubleLimb>(p01_lo) * s2[l];
+      const DoubleLimb high = static_cast<DoubleLimb>(p01_hi) * s2[l] + (low >> 64);
+      const DoubleLimb sum =
+          static_cast<DoubleLimb>(static_cast<Limb>(low)) + middle_1 + top_2 + carry;
+      out[i + l] = static_cast<Limb>(sum);
+      carry = static_cast<Limb>(sum >> 64);
+      middle_1 = static_cast<Limb>(high);
+      top_2 = top_1;
+      top_1 = static_cast<Limb>(high >> 64);
+    }
+  }
+}
+
+constinit int avx2_state = 0;  // 0 until asked, then 1 or -1
+
+int load_relaxed(int* state) noexcept {
+#ifdef _MSC_VER
+  return __iso_volatile_load32(reinterpret_cast<volatile __int32*>(state));
+#else
+  return __atomic_load_n(state, __ATOMIC_RELAXED);
+#endif
+}
+
+void store_relaxed(int* state, int value) noexcept {
+#ifdef _MSC_VER
+  __iso_volatile_store32(reinterpret_cast<volatile __int32*>(state), value);
+#else
+  __atomic_store_n(state, value, __ATOMIC_RELAXED);
+#endif
+}
+
+// AVX2 (leaf 7, ebx bit 5) and FMA (leaf 1, ecx bit 12), and a system that saves the
+// vector registers (OSXSAVE, then XCR0 bits 1 and 2).
+bool ask_processor() noexcept {
+  unsigned leaf1_ecx = 0;
+  unsigned leaf7_ebx = 0;
+  unsigned long long xcr0 = 0;
+#ifdef _MSC_VER
+  int r[4];
+  __cpuid(r, 0);
+  if (r[0] < 7) return false;
+  __cpuid(r, 1);
+  leaf1_ecx = static_cast<unsigned>(r[2]);
+  __cpuidex(r, 7, 0);
+  leaf7_ebx = static_cast<unsigned>(r[1]);
+  if ((leaf1_ecx & (1u << 27)) != 0) xcr0 = _xgetbv(0);
+#else
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
+  leaf1_ecx = c;
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
+  leaf7_ebx = b;
+  if ((leaf1_ecx & (1u << 27)) != 0) {
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    xcr0 = (static_cast<unsigned long long>(high) << 32) | low;
+  }
+#endif
+  return (leaf1_ecx & (1u << 12)) != 0 && (leaf7_ebx & (1u << 5)) != 0 && (xcr0 & 6) == 6;
+}
+
+}  // namespace
+
+bool available() noexcept {
+  int state = load_relaxed(&avx2_state);
+  if (state == 0) {
+    state = ask_processor() ? 1 : -1;
+    store_relaxed(&avx2_state, state);
+  }
+  return state > 0;
+}
+
+void force_unavailable(bool unavailable) noexcept {
+  store_relaxed(&avx2_state, unavailable ? -1 : 0);
+}
+
+bool fits(std::size_t n) noexcept {
+  return n >= 2 && std::uint64_t{n} <= (std::uint64_t{1} << kMaxLog);
+}
+
+unsigned log_points(std::size_t n) noexcept {
+  const unsigned log_n = bit_width(n - 1);
+  return log_n > 4 ? log_n : 4;
+}
+
+DoubleBuffer::DoubleBuffer(std::size_t n) {
+  if (n == 0) return;
+  // Four doubles more than asked, so that a 32-byte boundary falls within them.
+  memory_ = base::allocate(n + 4, sizeof(double));
+  const auto address = reinterpret_cast<std::uintptr_t>(memory_);
+  data_ = reinterpret_cast<double*>((address + 31) & ~std::uintptr_t{31});
+}
+
+DoubleBuffer& DoubleBuffer::operator=(DoubleBuffer&& other) noexcept {
+  if (this != &other) {
+    base::deallocate(memory_);
+    memory_ = other.memory_;
+    data_ = other.data_;
+    other.memory_ = nullptr;
+    other.data_ = nullptr;
+  }
+  return *this;
+}
+
+DoubleBuffer::~DoubleBuffer() { base::deallocate(memory_); }
+
+// Per prime, a forward and an inverse table of n doubles each, with room for
+// fill_powers' runs of 16 at the smallest sizes.
+Plan::Plan(unsigned log_n) : log_n_(log_n) {
+  const std::size_t n = std::size_t{1} << log_n;
+  const std::size_t per_table = n < 32 ? 32 : n;
+  roots_ = DoubleBuffer(6 * per_table);
+  work_ = DoubleBuffer(3 * n);
+  for (int k = 0; k < 3; ++k) {
+    double* forward_tw = roots_.get() + 2 * k * per_table;
+    make_roots(forward_tw, forward_tw + per_table, log_n, k);
+  }
+}
+
+const double* Plan::forward(int prime) const noexcept {
+  const std::size_t n = std::size_t{1} << log_n_;
+  return roots_.get() + 2 * static_cast<std::size_t>(prime) * (n < 32 ? 32 : n);
+}
+
+const double* Plan::inverse(int prime) const noexcept {
+  const std::size_t n = std::size_t{1} << log_n_;
+  return forward(prime) + (n < 32 ? 32 : n);
+}
+
+void mul(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
+  const std::size_t count = na + nb;
+  const unsigned log_n = log_points(count);
+  const std::size_t n = std::size_t{1} << log_n;
+  const bool square = a == b && na == nb;
+  const Plan plan(log_n);
+  double* res = plan.work();
+  const DoubleBuffer other(square ? 0 : n);
+  for (int k = 0; k < 3; ++k) {
+    double* x = res + k * n;
+    load_forward(x, n, a, na, plan.forward(k), k);
+    if (square) {
+      pointwise(x, x, n, k);
+      divide_by_length(x, n, k);
+    } else {
+      load_forward(other.get(), n, b, nb, plan.forward(k), k);
+      divide_by_length(other.get(), n, k);
+      pointwise(x, other.get(), n, k);
+    }
+    inverse(x, n, plan.inverse(k), k);
+  }
+  recombine(out, count, res, log_n);
+}
+
+Factor::Factor(const Plan& plan, const Limb* b, std::size_t nb, std::size_t max_other)
+    : plan_(&plan), nb_(nb), log_n_(log_points(nb + max_other)) {
+  const std::size_t n = std::size_t{1} << log_n_;
+  transform_ = DoubleBuffer(3 * n);
+  for (int k = 0; k < 3; ++k) {
+    double* x = transform_.get() + k * n;
+    load_forward(x, n, b, nb, plan.forward(k), k);
+    divide_by_length(x, n, k);
+  }
+}
+
+void Factor::mul(Limb* out, const Limb* a, std::size_t na) const {
+  const std::size_t n = std::size_t{1} << log_n_;
+  for (int k = 0; k < 3; ++k) {
+    double* x = plan_->work() + k * n;
+    load_forward(x, n, a, na, plan_->forward(k), k);
+    pointwise(x, transform_.get() + k * n, n, k);
+    inverse(x, n, plan_->inverse(k), k);
+  }
+  recombine(out, na + nb_, plan_->work(), log_n_);
+}
+
+}  // namespace morvane::limbs::ntt_avx2
+
+#endif

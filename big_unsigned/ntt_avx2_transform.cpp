@@ -1,0 +1,241 @@
+#include "big_unsigned/ntt_avx2_transform.h"
+
+#ifdef MORVANE_HAVE_X86_64_AVX2
+
+#include <cstddef>
+
+#include "big_unsigned/f64x4.h"
+#include "big_unsigned/ntt_avx2_prime.h"
+
+namespace morvane::limbs::ntt_avx2 {
+namespace {
+
+namespace v = f64x4;
+
+// Transforms work depth first once a block is this small (32 KiB, an L1 data cache).
+constexpr std::size_t kDepthFirstBlock = std::size_t{1} << 12;
+
+// A primitive 2^kMaxLog-th root of unity for each prime, and its inverse.
+constexpr Limb root_of(int k) {
+  return ntt::pow_mod(kGenerators[k], (kPrimes[k] - 1) >> kMaxLog, kPrimes[k]);
+}
+constexpr double kRoots[3] = {centered(root_of(0), kPrimes[0]), centered(root_of(1), kPrimes[1]),
+                              centered(root_of(2), kPrimes[2])};
+constexpr double kInverseRoots[3] = {centered(inverse_mod(root_of(0), kPrimes[0]), kPrimes[0]),
+                                     centered(inverse_mod(root_of(1), kPrimes[1]), kPrimes[1]),
+                                     centered(inverse_mod(root_of(2), kPrimes[2]), kPrimes[2])};
+
+MORVANE_AVX2 inline F64x4 mul_reduced(F64x4 a, F64x4 b, Modulus m) noexcept {
+  return reduce(mul_mod(a, b, m), m);
+}
+
+// t[j] = w^j for j < count (a multiple of 16), centred: four chains of vectors that each
+// step by w^16, independent for the pipeline.
+MORVANE_AVX2 void fill_powers(double* t, std::size_t count, double w, Modulus m) noexcept {
+  const F64x4 wv = v::broadcast(w);
+  double first[16];
+  first[0] = 1.0;
+  for (int j = 1; j < 16; ++j) first[j] = v::first(mul_reduced(v::broadcast(first[j - 1]), wv, m));
+  F64x4 powers[4];
+  for (int i = 0; i < 4; ++i) {
+    powers[i] = v::make(first[4 * i], first[4 * i + 1], first[4 * i + 2], first[4 * i + 3]);
+  }
+  const F64x4 step = mul_reduced(v::broadcast(first[15]), wv, m);
+  for (std::size_t j = 0; j < count; j += 16) {
+    for (int i = 0; i < 4; ++i) {
+      v::store(t + j + 4 * i, powers[i]);
+      powers[i] = mul_reduced(powers[i], step, m);
+    }
+  }
+}
+
+// tw[len + j] for every level from the top one's powers, which fill_powers leaves in
+// tw[n/2, n): the level of len takes every (n / 2 len)-th of them.
+void fill_levels(double* tw, std::size_t n) noexcept {
+  for (std::size_t len = n / 4; len >= 1; len /= 2) {
+    for (std::size_t j = 0; j < len; ++j) tw[len + j] = tw[2 * len + 2 * j];
+  }
+  tw[0] = 0;
+}
+
+// One decimation-in-frequency layer over every block of 2 len points in x[0, n), len >= 4:
+// (u, v) -> (u + v, (u - v) w^j). One call for all the blocks, since at the short lengths
+// a call costs more than its butterflies.
+MORVANE_AVX2 void forward_layer(double* x, std::size_t n, std::size_t len, const double* w,
+                                Modulus m) noexcept {
+  for (std::size_t s = 0; s < n; s += 2 * len) {
+    double* a = x + s;
+    double* b = a + len;
+    for (std::size_t j = 0; j < len; j += 4) {
+      const F64x4 u = v::load(a + j);
+      const F64x4 t = v::load(b + j);
+      v::store(a + j, reduce(v::add(u, t), m));
+      v::store(b + j, mul_mod(v::sub(u, t), v::load(w + j), m));
+    }
+  }
+}
+
+// The last two layers (len 2 and 1), eight points at a time in registers. The points
+// stay in the order the shuffles leave them, which inverse_first_two undoes: the products
+// in between take the points in any order both factors share.
+MORVANE_AVX2 void forward_last_two(double* x, std::size_t n, const double* tw, Modulus m) noexcept {
+  const F64x4 w = v::make(tw[2], tw[3], tw[2], tw[3]);
+  for (std::size_t s = 0; s < n; s += 8) {
+    const F64x4 a = v::load(x + s);
+    const F64x4 b = v::load(x + s + 4);
+    const F64x4 u = v::low_halves(a, b);   // points 0 1 4 5
+    const F64x4 t = v::high_halves(a, b);  // points 2 3 6 7
+    const F64x4 sum = reduce(v::add(u, t), m);
+    const F64x4 difference = mul_mod(v::sub(u, t), w, m);
+    const F64x4 even = v::interleave_even(sum, difference);  // points 0 2 4 6
+    const F64x4 odd = v::interleave_odd(sum, difference);    // points 1 3 5 7
+    v::store(x + s, reduce(v::add(even, odd), m));
+    v::store(x + s + 4, reduce(v::sub(even, odd), m));
+  }
+}
+
+// Natural order in, bit-reversed order (with forward_last_two's shuffle) out, n >= 8.
+MORVANE_AVX2 void forward(double* x, std::size_t n, const double* tw, Modulus m) noexcept {
+  if (n <= kDepthFirstBlock) {
+    for (std::size_t len = n / 2; len >= 4; len /= 2) forward_layer(x, n, len, tw + len, m);
+    forward_last_two(x, n, tw, m);
+    return;
+  }
+  forward_layer(x, n, n / 2, tw + n / 2, m);
+  forward(x, n / 2, tw, m);
+  forward(x + n / 2, n / 2, tw, m);
+}
+
+// The inverse of forward_layer, times two: (u, v) -> (u + v w^-j, u - v w^-j).
+MORVANE_AVX2 void inverse_layer(double* x, std::size_t n, std::size_t len, const double* w,
+                                Modulus m) noexcept {
+  for (std::size_t s = 0; s < n; s += 2 * len) {
+    double* a = x + s;
+    double* b = a + len;
+    for (std::size_t j = 0; j < len; j += 4) {
+      const F64x4 u = v::load(a + j);
+      const F64x4 t = mul_mod(v::load(b + j), v::load(w + j), m);
+      v::store(a + j, reduce(v::add(u, t), m));
+      v::store(b + j, reduce(v::sub(u, t), m));
+    }
+  }
+}
+
+// The inverse of forward_last_two, times four.
+MORVANE_AVX2 void inverse_first_two(double* x, std::size_t n, const double* itw,
+                                    Modulus m) noexcept {
+  const F64x4 w = v::make(itw[2], itw[3], itw[2], itw[3]);
+  for (std::size_t s = 0; s < n; s += 8) {
+    const F64x4 sum = v::load(x + s);
+    const F64x4 difference = v::load(x + s + 4);
+    const F64x4 even = reduce(v::add(sum, difference), m);
+    const F64x4 odd = reduce(v::sub(sum, difference), m);
+    const F64x4 u = v::interleave_even(even, odd);
+    const F64x4 t = mul_mod(v::interleave_odd(even, odd), w, m);
+    const F64x4 low = reduce(v::add(u, t), m);
+    const F64x4 high = reduce(v::sub(u, t), m);
+    v::store(x + s, v::low_halves(low, high));
+    v::store(x + s + 4, v::high_halves(low, high));
+  }
+}
+
+MORVANE_AVX2 void inverse_with(double* x, std::size_t n, const double* itw, Modulus m) noexcept {
+  if (n <= kDepthFirstBlock) {
+    inverse_first_two(x, n, itw, m);
+    for (std::size_t len = 4; len < n; len *= 2) inverse_layer(x, n, len, itw + len, m);
+    return;
+  }
+  inverse_with(x, n / 2, itw, m);
+  inverse_with(x + n / 2, n / 2, itw, m);
+  inverse_layer(x, n, n / 2, itw + n / 2, m);
+}
+
+// Four limbs mod p, in (-p, p + 2^32): each is high 2^32 + low, both halves exact as
+// doubles.
+MORVANE_AVX2 inline F64x4 load_limbs(const Limb* a, F64x4 shift32, Modulus m) noexcept {
+  F64x4 low;
+  F64x4 high;
+  v::split_words(a, low, high);
+  return v::add(mul_mod(high, shift32, m), low);
+}
+
+// x[0, n) = a[0, na) mod p, zero-padded; with half, also x[n, 2n) = x[0, n) times the
+// roots in w: the first layer of a transform whose top half is zero.
+MORVANE_AVX2 void load(double* x, std::size_t n, const Limb* a, std::size_t na, const double* w,
+                       bool half, int k) noexcept {
+  const Modulus m = modulus(k);
+  const F64x4 shift32 = v::broadcast(centered(Limb{1} << 32, kPrimes[k]));
+  double* y = x + n;
+  std::size_t j = 0;
+  Limb tail[4] = {0, 0, 0, 0};
+  for (; j < na; j += 4) {
+    const Limb* four = a + j;
+    if (na - j < 4) {
+      for (std::size_t i = j; i < na; ++i) tail[i - j] = a[i];
+      four = tail;
+    }
+    const F64x4 value = load_limbs(four, shift32, m);
+    v::store(x + j, value);
+    if (half) v::store(y + j, mul_mod(value, v::load(w + j), m));
+  }
+  const F64x4 zero = F64x4{};
+  for (; j < n; j += 4) {
+    v::store(x + j, zero);
+    if (half) v::store(y + j, zero);
+  }
+}
+
+}  // namespace
+
+MORVANE_AVX2 void make_roots(double* forward_tw, double* inverse_tw, unsigned log_n,
+                             int k) noexcept {
+  const Modulus m = modulus(k);
+  const std::size_t n = std::size_t{1} << log_n;
+  // Squaring a primitive 2^kMaxLog-th root gives one of each lower power of two.
+  F64x4 w = v::broadcast(kRoots[k]);
+  F64x4 w_inv = v::broadcast(kInverseRoots[k]);
+  for (unsigned i = log_n; i < kMaxLog; ++i) {
+    w = mul_reduced(w, w, m);
+    w_inv = mul_reduced(w_inv, w_inv, m);
+  }
+  // fill_powers writes whole runs of 16; the tables have room, the extra powers unused.
+  const std::size_t top = n / 2 < 16 ? 16 : n / 2;
+  fill_powers(forward_tw + n / 2, top, v::first(w), m);
+  fill_powers(inverse_tw + n / 2, top, v::first(w_inv), m);
+  fill_levels(forward_tw, n);
+  fill_levels(inverse_tw, n);
+}
+
+MORVANE_AVX2 void load_forward(double* x, std::size_t n, const Limb* a, std::size_t na,
+                               const double* tw, int k) noexcept {
+  const Modulus m = modulus(k);
+  if (2 * na > n) {
+    load(x, n, a, na, tw, false, k);
+    forward(x, n, tw, m);
+    return;
+  }
+  load(x, n / 2, a, na, tw + n / 2, true, k);
+  forward(x, n / 2, tw, m);
+  forward(x + n / 2, n / 2, tw, m);
+}
+
+MORVANE_AVX2 void divide_by_length(double* x, std::size_t n, int k) noexcept {
+  const Modulus m = modulus(k);
+  const Limb p = kPrimes[k];
+  const F64x4 inverse_n = v::broadcast(centered(p - (p - 1) / n, p));
+  for (std::size_t i = 0; i < n; i += 4) v::store(x + i, mul_mod(v::load(x + i), inverse_n, m));
+}
+
+MORVANE_AVX2 void pointwise(double* x, const double* y, std::size_t n, int k) noexcept {
+  const Modulus m = modulus(k);
+  for (std::size_t i = 0; i < n; i += 4)
+    v::store(x + i, mul_mod(v::load(x + i), v::load(y + i), m));
+}
+
+MORVANE_AVX2 void inverse(double* x, std::size_t n, const double* inverse_tw, int k) noexcept {
+  inverse_with(x, n, inverse_tw, modulus(k));
+}
+
+}  // namespace morvane::limbs::ntt_avx2
+
+#endif
