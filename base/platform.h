@@ -73,24 +73,67 @@ constexpr bool checked_mul(size_t a, size_t b, size_t& result) noexcept {
   return a == 0 || result / a == b;
 }
 
+#if defined(MORVANE_HAVE_X86_64_ASM) || defined(MORVANE_HAVE_X86_64_AVX2)
+// A word that threads may read and write at once without ordering anything else by it: the
+// answers below, which every thread that races on the first question gets alike. MSVC,
+// here only on x86-64, makes an aligned volatile int such a word.
+inline int load_relaxed(const int& word) noexcept {
+#ifdef _MSC_VER
+  return *static_cast<const volatile int*>(&word);
+#else
+  return __atomic_load_n(&word, __ATOMIC_RELAXED);
+#endif
+}
+inline void store_relaxed(int& word, int value) noexcept {
+#ifdef _MSC_VER
+  *static_cast<volatile int*>(&word) = value;
+#else
+  __atomic_store_n(&word, value, __ATOMIC_RELAXED);
+#endif
+}
+
+namespace detail {
+// The processor's answer to `ask`, asked once per process: `state` is 0 until asked, then
+// 1 or -1.
+inline bool asked_once(int& state, bool (*ask)() noexcept) noexcept {
+  int answer = load_relaxed(state);
+  if (answer == 0) {
+    answer = ask() ? 1 : -1;
+    store_relaxed(state, answer);
+  }
+  return answer > 0;
+}
+}  // namespace detail
+#endif
+
 #ifdef MORVANE_HAVE_X86_64_ASM
 namespace detail {
-// 0 until the processor has been asked, then 1 or -1. Threads that race on the first
-// question get the same answer, so relaxed order is enough.
 inline constinit int x86_adx_state = 0;
+
+inline bool ask_x86_adx() noexcept {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & (1u << 8)) != 0 &&
+         (b & (1u << 19)) != 0;
+}
 }  // namespace detail
 
 // Whether the processor has mulx (BMI2) and adcx/adox (ADX). Asks once per process.
 inline bool has_x86_adx() noexcept {
-  int state = __atomic_load_n(&detail::x86_adx_state, __ATOMIC_RELAXED);
-  if (state == 0) {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    const bool supported = __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & (1u << 8)) != 0 &&
-                           (b & (1u << 19)) != 0;
-    state = supported ? 1 : -1;
-    __atomic_store_n(&detail::x86_adx_state, state, __ATOMIC_RELAXED);
-  }
-  return state > 0;
+  return detail::asked_once(detail::x86_adx_state, detail::ask_x86_adx);
+}
+#endif
+
+#ifdef MORVANE_HAVE_X86_64_AVX2
+namespace detail {
+inline constinit int x86_avx2_fma_state = 0;
+
+// In platform.cpp, which alone needs MSVC's <intrin.h>.
+bool ask_x86_avx2_fma() noexcept;
+}  // namespace detail
+
+// Whether the processor and the system run AVX2 and FMA. Asks once per process.
+inline bool has_x86_avx2_fma() noexcept {
+  return detail::asked_once(detail::x86_avx2_fma_state, detail::ask_x86_avx2_fma);
 }
 #endif
 

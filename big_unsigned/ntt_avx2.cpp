@@ -2,12 +2,6 @@
 
 #ifdef MORVANE_HAVE_X86_64_AVX2
 
-#ifdef _MSC_VER
-#include <intrin.h>
-#else
-#include <cpuid.h>
-#endif
-
 #include <cstddef>
 
 #include "base/allocate.h"
@@ -79,67 +73,17 @@ MORVANE_AVX2 void recombine(Limb* out, std::size_t count, const double* res,
   }
 }
 
-constinit int avx2_state = 0;  // 0 until asked, then 1 or -1
-
-int load_relaxed(int* state) noexcept {
-#ifdef _MSC_VER
-  return __iso_volatile_load32(reinterpret_cast<volatile __int32*>(state));
-#else
-  return __atomic_load_n(state, __ATOMIC_RELAXED);
-#endif
-}
-
-void store_relaxed(int* state, int value) noexcept {
-#ifdef _MSC_VER
-  __iso_volatile_store32(reinterpret_cast<volatile __int32*>(state), value);
-#else
-  __atomic_store_n(state, value, __ATOMIC_RELAXED);
-#endif
-}
-
-// AVX2 (leaf 7, ebx bit 5) and FMA (leaf 1, ecx bit 12), and a system that saves the
-// vector registers (OSXSAVE, then XCR0 bits 1 and 2).
-bool ask_processor() noexcept {
-  unsigned leaf1_ecx = 0;
-  unsigned leaf7_ebx = 0;
-  unsigned long long xcr0 = 0;
-#ifdef _MSC_VER
-  int r[4];
-  __cpuid(r, 0);
-  if (r[0] < 7) return false;
-  __cpuid(r, 1);
-  leaf1_ecx = static_cast<unsigned>(r[2]);
-  __cpuidex(r, 7, 0);
-  leaf7_ebx = static_cast<unsigned>(r[1]);
-  if ((leaf1_ecx & (1u << 27)) != 0) xcr0 = _xgetbv(0);
-#else
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
-  leaf1_ecx = c;
-  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
-  leaf7_ebx = b;
-  if ((leaf1_ecx & (1u << 27)) != 0) {
-    unsigned low = 0, high = 0;
-    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    xcr0 = (static_cast<unsigned long long>(high) << 32) | low;
-  }
-#endif
-  return (leaf1_ecx & (1u << 12)) != 0 && (leaf7_ebx & (1u << 5)) != 0 && (xcr0 & 6) == 6;
-}
+// Set by tests that run the portable transforms on a machine that has AVX2.
+constinit int forced_unavailable = 0;
 
 }  // namespace
 
 bool available() noexcept {
-  int state = load_relaxed(&avx2_state);
-  if (state == 0) {
-    state = ask_processor() ? 1 : -1;
-    store_relaxed(&avx2_state, state);
-  }
-  return state > 0;
+  return base::load_relaxed(forced_unavailable) == 0 && base::has_x86_avx2_fma();
 }
 
 void force_unavailable(bool unavailable) noexcept {
-  store_relaxed(&avx2_state, unavailable ? -1 : 0);
+  base::store_relaxed(forced_unavailable, unavailable ? 1 : 0);
 }
 
 bool fits(std::size_t n) noexcept {

@@ -21,7 +21,7 @@ namespace morvane::limbs::ntt_avx2 {
 bool available() noexcept;
 
 // Makes available() false until called again with false, so tests can run the other path
-// on a machine that has AVX2; with false it asks the processor again.
+// on a machine that has AVX2; with false it is the processor's answer again.
 void force_unavailable(bool unavailable) noexcept;
 
 // Whether a product of n limbs fits: the primes' product exceeds 2^149, above any

@@ -30,6 +30,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/gmp_reference.h"
 #include "tests/cpp/support/decimal.h"
+#include "tests/cpp/support/gmp_product.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ void expect_equal(const BigUnsigned& value, const morvane::fuzz::Mpz& reference)
 // Past the transforms' crossovers and a few of their lengths.
 constexpr std::size_t kMaxFactorLimbs = std::size_t{1} << 13;
 
+using morvane::testing::gmp_product;
 using Limbs = std::vector<morvane::limbs::Limb>;
 
 void append_factor(morvane::fuzz::ByteReader& in, Limbs& a, Limbs& b) {
@@ -124,15 +126,6 @@ void append_factor(morvane::fuzz::ByteReader& in, Limbs& a, Limbs& b) {
   }
   a.resize(std::min(a.size(), kMaxFactorLimbs));
   b.resize(std::min(b.size(), kMaxFactorLimbs));
-}
-
-Limbs gmp_product(const Limbs& a, const Limbs& b) {
-  Limbs out(a.size() + b.size());
-  const Limbs& big = a.size() >= b.size() ? a : b;
-  const Limbs& small = a.size() >= b.size() ? b : a;
-  mpn_mul(out.data(), big.data(), static_cast<mp_size_t>(big.size()), small.data(),
-          static_cast<mp_size_t>(small.size()));
-  return out;
 }
 
 void check_products(const Limbs& a, const Limbs& b) {

@@ -20,6 +20,7 @@
 #include "big_unsigned/multiply.h"
 #include "big_unsigned/ntt.h"
 #include "support/decimal.h"
+#include "support/gmp_product.h"
 
 namespace morvane {
 
@@ -287,6 +288,7 @@ TEST(BigUnsignedTest, FromRadixDigitsMatchesGmpOnRandomDigits) {
 
 using limbs::Limb;
 using Limbs = std::vector<Limb>;
+using testing::gmp_product;
 
 // Random limbs, all ones (every carry taken), or random under zero high limbs (mul takes
 // unnormalised factors too).
@@ -298,15 +300,6 @@ Limbs make_limbs(std::mt19937_64& rng, std::size_t n, Fill fill) {
   if (fill == Fill::kZeroTop)
     std::fill(x.begin() + static_cast<std::ptrdiff_t>(n - n / 3), x.end(), 0);
   return x;
-}
-
-Limbs gmp_product(const Limbs& a, const Limbs& b) {
-  Limbs out(a.size() + b.size());
-  const Limbs& big = a.size() >= b.size() ? a : b;
-  const Limbs& small = a.size() >= b.size() ? b : a;
-  mpn_mul(out.data(), big.data(), static_cast<mp_size_t>(big.size()), small.data(),
-          static_cast<mp_size_t>(small.size()));
-  return out;
 }
 
 // Runs body on the transforms the processor takes, then, where those are the AVX2 ones, on
