@@ -20,6 +20,11 @@ constexpr double kInv0Mod2 = centered(inverse_mod(kPrimes[0], kPrimes[2]), kPrim
 constexpr double kInv1Mod2 = centered(inverse_mod(kPrimes[1], kPrimes[2]), kPrimes[2]);
 constexpr DoubleLimb kP01 = static_cast<DoubleLimb>(kPrimes[0]) * kPrimes[1];
 
+// Coefficients recombine in blocks of this many: the vector half of the work for a whole
+// block first, then its carry chain in integers, which reads the residues back from memory
+// long after they were stored rather than from stores still in flight.
+constexpr std::size_t kRecombineBlock = 64;
+
 // out[0, count) = the coefficients in res (one inverse transform per prime, n points
 // each, of products with a factor divided by n beforehand), with their carries. Garner's
 // form, four at a time in doubles: c = x0 + p0 t1 + p0 p1 t2 with every x and t
@@ -43,28 +48,32 @@ MORVANE_AVX2 void recombine(Limb* out, std::size_t count, const double* res,
   Limb middle_1 = 0;  // the middle limb of the coefficient before
   Limb top_1 = 0;     // the top limb of the one before
   Limb top_2 = 0;     // and of the one before that
-  for (std::size_t i = 0; i < count; i += 4) {
-    const F64x4 x0 = canonical(v::load(res + i), m0);
-    const F64x4 x1 = v::load(res + n + i);
-    const F64x4 x2 = v::load(res + 2 * n + i);
-    const F64x4 t1 = canonical(mul_mod(v::sub(x1, x0), inv0_mod1, m1), m1);
-    const F64x4 u = mul_mod(v::sub(x2, x0), inv0_mod2, m2);
-    const F64x4 t2 = canonical(mul_mod(v::sub(u, t1), inv1_mod2, m2), m2);
-    alignas(32) Limb r0[4];
-    alignas(32) Limb s1[4];
-    alignas(32) Limb s2[4];
-    v::store_words(r0, x0);
-    v::store_words(s1, t1);
-    v::store_words(s2, t2);
-    const std::size_t lanes = count - i < 4 ? count - i : 4;
-    for (std::size_t l = 0; l < lanes; ++l) {
+  alignas(32) Limb r0[kRecombineBlock];
+  alignas(32) Limb s1[kRecombineBlock];
+  alignas(32) Limb s2[kRecombineBlock];
+  for (std::size_t start = 0; start < count; start += kRecombineBlock) {
+    const std::size_t block = count - start < kRecombineBlock ? count - start : kRecombineBlock;
+    // Transforms have at least 16 points, so whole vectors stay within res.
+    for (std::size_t l = 0; l < block; l += 4) {
+      const std::size_t i = start + l;
+      const F64x4 x0 = canonical(v::load(res + i), m0);
+      const F64x4 x1 = v::load(res + n + i);
+      const F64x4 x2 = v::load(res + 2 * n + i);
+      const F64x4 t1 = canonical(mul_mod(v::sub(x1, x0), inv0_mod1, m1), m1);
+      const F64x4 u = mul_mod(v::sub(x2, x0), inv0_mod2, m2);
+      const F64x4 t2 = canonical(mul_mod(v::sub(u, t1), inv1_mod2, m2), m2);
+      v::store_words(r0 + l, x0);
+      v::store_words(s1 + l, t1);
+      v::store_words(s2 + l, t2);
+    }
+    for (std::size_t l = 0; l < block; ++l) {
       // r0 + p0 t1 < p0 p1 < 2^100, and p01_lo t2 < 2^114: no wrap; the top is below 2^87.
       const DoubleLimb low =
           static_cast<DoubleLimb>(p0) * s1[l] + r0[l] + static_cast<DoubleLimb>(p01_lo) * s2[l];
       const DoubleLimb high = static_cast<DoubleLimb>(p01_hi) * s2[l] + (low >> 64);
       const DoubleLimb sum =
           static_cast<DoubleLimb>(static_cast<Limb>(low)) + middle_1 + top_2 + carry;
-      out[i + l] = static_cast<Limb>(sum);
+      out[start + l] = static_cast<Limb>(sum);
       carry = static_cast<Limb>(sum >> 64);
       middle_1 = static_cast<Limb>(high);
       top_2 = top_1;

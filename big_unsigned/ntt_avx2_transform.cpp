@@ -15,15 +15,12 @@ namespace v = f64x4;
 // Transforms work depth first once a block is this small (32 KiB, an L1 data cache).
 constexpr std::size_t kDepthFirstBlock = std::size_t{1} << 12;
 
-// A primitive 2^kMaxLog-th root of unity for each prime, and its inverse.
+// A primitive 2^kMaxLog-th root of unity for each prime.
 constexpr Limb root_of(int k) {
   return ntt::pow_mod(kGenerators[k], (kPrimes[k] - 1) >> kMaxLog, kPrimes[k]);
 }
 constexpr double kRoots[3] = {centered(root_of(0), kPrimes[0]), centered(root_of(1), kPrimes[1]),
                               centered(root_of(2), kPrimes[2])};
-constexpr double kInverseRoots[3] = {centered(inverse_mod(root_of(0), kPrimes[0]), kPrimes[0]),
-                                     centered(inverse_mod(root_of(1), kPrimes[1]), kPrimes[1]),
-                                     centered(inverse_mod(root_of(2), kPrimes[2]), kPrimes[2])};
 
 MORVANE_AVX2 inline F64x4 mul_reduced(F64x4 a, F64x4 b, Modulus m) noexcept {
   return reduce(mul_mod(a, b, m), m);
@@ -193,15 +190,16 @@ MORVANE_AVX2 void make_roots(double* forward_tw, double* inverse_tw, unsigned lo
   const std::size_t n = std::size_t{1} << log_n;
   // Squaring a primitive 2^kMaxLog-th root gives one of each lower power of two.
   F64x4 w = v::broadcast(kRoots[k]);
-  F64x4 w_inv = v::broadcast(kInverseRoots[k]);
-  for (unsigned i = log_n; i < kMaxLog; ++i) {
-    w = mul_reduced(w, w, m);
-    w_inv = mul_reduced(w_inv, w_inv, m);
-  }
+  for (unsigned i = log_n; i < kMaxLog; ++i) w = mul_reduced(w, w, m);
   // fill_powers writes whole runs of 16; the tables have room, the extra powers unused.
   const std::size_t top = n / 2 < 16 ? 16 : n / 2;
   fill_powers(forward_tw + n / 2, top, v::first(w), m);
-  fill_powers(inverse_tw + n / 2, top, v::first(w_inv), m);
+  // w^(n/2) = -1, so w^-j = -w^(n/2 - j): the inverse powers are the forward ones reversed
+  // and negated, with no products of their own.
+  const double* forward_top = forward_tw + n / 2;
+  double* inverse_top = inverse_tw + n / 2;
+  inverse_top[0] = 1.0;
+  for (std::size_t j = 1; j < n / 2; ++j) inverse_top[j] = -forward_top[n / 2 - j];
   fill_levels(forward_tw, n);
   fill_levels(inverse_tw, n);
 }
