@@ -1,7 +1,7 @@
 // Decimal text to big-endian bytes: BigUnsigned against GMP and against the quadratic
 // schoolbook alone (detail::parse_decimal_schoolbook), at 20 to 10^7 digits, in one run. After
 // Google Benchmark's own output comes a table of median, min and max per size and the ratio ours /
-// GMP.
+// GMP, then the same ratio timed in pairs of back-to-back batches (print_paired).
 //
 //   conversion_bench [--brief] [--csv=FILE] [Google Benchmark flags]
 //
@@ -11,6 +11,7 @@
 #include <gmp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,30 +42,34 @@ const std::string& digits_of_size(std::size_t n) {
   return text;
 }
 
-void run_ours(benchmark::State& state) {
-  const std::string& text = digits_of_size(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    const auto value = morvane::BigUnsigned::parse_decimal(text);
-    const morvane::base::List<std::uint8_t> bytes = value->big_endian_bytes();
-    benchmark::DoNotOptimize(bytes.data());
-  }
+void convert_ours(const std::string& text) {
+  const auto value = morvane::BigUnsigned::parse_decimal(text);
+  const morvane::base::List<std::uint8_t> bytes = value->big_endian_bytes();
+  benchmark::DoNotOptimize(bytes.data());
 }
 
 // The same work with GMP: a fresh value and a freshly allocated byte array, as ours.
-void run_gmp(benchmark::State& state) {
-  const std::string& text = digits_of_size(static_cast<std::size_t>(state.range(0)));
+void convert_gmp(const std::string& text) {
   void (*gmp_free)(void*, std::size_t) = nullptr;
   mp_get_memory_functions(nullptr, nullptr, &gmp_free);
-  for (auto _ : state) {
-    mpz_t z;
-    mpz_init(z);
-    mpz_set_str(z, text.c_str(), 10);
-    std::size_t count = 0;
-    void* bytes = mpz_export(nullptr, &count, 1, 1, 0, 0, z);
-    benchmark::DoNotOptimize(bytes);
-    gmp_free(bytes, count);
-    mpz_clear(z);
-  }
+  mpz_t z;
+  mpz_init(z);
+  mpz_set_str(z, text.c_str(), 10);
+  std::size_t count = 0;
+  void* bytes = mpz_export(nullptr, &count, 1, 1, 0, 0, z);
+  benchmark::DoNotOptimize(bytes);
+  gmp_free(bytes, count);
+  mpz_clear(z);
+}
+
+void run_ours(benchmark::State& state) {
+  const std::string& text = digits_of_size(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) convert_ours(text);
+}
+
+void run_gmp(benchmark::State& state) {
+  const std::string& text = digits_of_size(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) convert_gmp(text);
 }
 
 void run_schoolbook(benchmark::State& state) {
@@ -160,6 +165,48 @@ void print_summary(const SummaryReporter& reporter, const char* csv_path) {
   if (csv != nullptr) std::fclose(csv);
 }
 
+// Seconds that `calls` conversions of text take.
+double time_calls(void (*convert)(const std::string&), const std::string& text, int calls) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; ++i) convert(text);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Ours against GMP timed in pairs, back to back: on a shared machine the speed of both
+// swings between levels for milliseconds at a time, so the repetitions above can land
+// mostly in a fast stretch for one and a slow one for the other. A pair of batches of
+// about 0.2 ms each sees the same stretch, and the median of the pairs' ratios does not
+// depend on how the stretches fell. Which goes first alternates.
+// The sizes are those the filter let through for ours.
+void print_paired(const SummaryReporter& reporter, bool brief) {
+  const auto* ours = reporter.find("ours");
+  if (ours == nullptr) return;
+  std::printf("\nthe same, timed in pairs: ours / GMP per pair, median [first, third quartile]\n");
+  std::printf("%10s  %8s  %24s\n", "digits", "pairs", "ours/GMP");
+  for (const auto& [n, stats] : *ours) {
+    const std::string& text = digits_of_size(n);
+    const double once = time_calls(convert_gmp, text, 1);
+    const int calls = std::max(1, static_cast<int>(2e-4 / std::max(once, 1e-9)));
+    const int pairs = brief ? 5 : std::clamp(static_cast<int>(2.0 / (2 * once * calls)), 11, 401);
+    std::vector<double> ratios;
+    for (int k = 0; k < pairs; ++k) {
+      double ours = 0;
+      double gmp = 0;
+      if (k % 2 == 0) {
+        ours = time_calls(convert_ours, text, calls);
+        gmp = time_calls(convert_gmp, text, calls);
+      } else {
+        gmp = time_calls(convert_gmp, text, calls);
+        ours = time_calls(convert_ours, text, calls);
+      }
+      ratios.push_back(ours / gmp);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const auto at = [&](double q) { return ratios[static_cast<std::size_t>(q * (pairs - 1))]; };
+    std::printf("%10zu  %8d  %8.3f [%.3f, %.3f]\n", n, pairs, at(0.5), at(0.25), at(0.75));
+  }
+}
+
 double min_of(const std::vector<double>& v) {
   double m = v.empty() ? 0 : v[0];
   for (double x : v) m = x < m ? x : m;
@@ -239,6 +286,7 @@ int main(int argc, char** argv) {
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   print_summary(reporter, csv_path);
+  print_paired(reporter, brief);
   benchmark::Shutdown();
   return 0;
 }

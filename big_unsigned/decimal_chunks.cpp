@@ -14,7 +14,15 @@ using limbs::kLimbBits;
 inline DoubleLimb mul_chunk_pair(Limb* x, std::size_t n, Limb high, Limb low) noexcept {
   Limb carry_high = high;
   Limb carry_low = low;
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+#ifdef MORVANE_HAVE_X86_64_ASM
+  // The odd limb first, then the rest two at a time.
+  const bool adx = n >= 2 && base::has_x86_adx();
+  const std::size_t portable = adx ? n % 2 : n;
+#else
+  const std::size_t portable = n;
+#endif
+  for (; i < portable; ++i) {
     // (2^64 - 1) (10^19 + 1) < 2^128, and each carry stays below 10^19.
     const DoubleLimb once = static_cast<DoubleLimb>(x[i]) * kChunkBase + carry_high;
     carry_high = static_cast<Limb>(once >> kLimbBits);
@@ -23,10 +31,20 @@ inline DoubleLimb mul_chunk_pair(Limb* x, std::size_t n, Limb high, Limb low) no
     carry_low = static_cast<Limb>(twice >> kLimbBits);
     x[i] = static_cast<Limb>(twice);
   }
+#ifdef MORVANE_HAVE_X86_64_ASM
+  if (adx) limbs::mul_1_twice_adx(x + i, n - i, kChunkBase, carry_high, carry_low);
+#endif
   return static_cast<DoubleLimb>(carry_high) * kChunkBase + carry_low;
 }
 
 }  // namespace
+
+bool all_digits(const char* p, std::size_t n) noexcept {
+  Limb bad = 0;
+  for (; n >= 8; n -= 8, p += 8) read_8(p, bad);
+  for (; n > 0; --n, ++p) read_1(*p, bad);
+  return bad == 0;
+}
 
 std::size_t schoolbook_into(Limb* out, std::size_t cap, const char* digits, std::size_t n,
                             Limb& bad_out) noexcept {

@@ -56,12 +56,9 @@ inline Limb read_full_chunk(const char* p, Limb& bad) noexcept {
   return (high * 100'000'000 + mid) * 1000 + low;
 }
 
-inline bool all_digits(const char* p, std::size_t n) noexcept {
-  Limb bad = 0;
-  for (; n >= 8; n -= 8, p += 8) read_8(p, bad);
-  for (; n > 0; --n, ++p) read_1(*p, bad);
-  return bad == 0;
-}
+// Whether all n characters are digits. Out of line, so that it is compiled with the
+// conversions' inner loops wherever its caller is, and only the check of read_8 is left.
+bool all_digits(const char* p, std::size_t n) noexcept;
 
 // Schoolbook: value = value * 10^38 + next 38 digits, the first chunk taking the leftover
 // digits so every later one is full. Writes the value of n digits into out[0, cap) and

@@ -1,6 +1,6 @@
 // The limb loops in x86-64 assembly, for GCC and clang (base/platform.h decides). Each
-// handles a multiple of four limbs; limbs.h runs the rest and chooses between these and
-// the portable loops.
+// handles a multiple of four limbs (mul_1_twice_adx: of two); their callers run the rest and
+// chooses between these and the portable loops.
 #pragma once
 
 #include <cstddef>
@@ -82,6 +82,40 @@ inline Limb mul_1_adx(Limb* x, std::size_t n, Limb m, Limb carry) noexcept {
       : [x] "r"(x + n), "d"(m)
       : "cc", "memory");
   return carry;
+}
+
+// x[0, n) = (x * m + first) * m + second for n a multiple of 2, in one pass: the first
+// product's carries run on adcx and the second's, which takes each limb of the first as
+// soon as it is made, on adox. Returns the two carry limbs in first and second.
+inline void mul_1_twice_adx(Limb* x, std::size_t n, Limb m, Limb& first, Limb& second) noexcept {
+  Limb lo = 0;
+  Limb hi_first = 0;
+  Limb hi_second = 0;
+  std::ptrdiff_t i = -static_cast<std::ptrdiff_t>(n);
+  __asm__ volatile(
+      "xor %[lo], %[lo]\n\t"
+      "1:\n\t"
+      "jrcxz 2f\n\t"
+      "mulx (%[x],%[i],8), %[lo], %[h1]\n\t"
+      "adcx %[c1], %[lo]\n\t"
+      "mulx %[lo], %[lo], %[h2]\n\t"
+      "adox %[c2], %[lo]\n\t"
+      "mov %[lo], (%[x],%[i],8)\n\t"
+      "mulx 8(%[x],%[i],8), %[lo], %[c1]\n\t"
+      "adcx %[h1], %[lo]\n\t"
+      "mulx %[lo], %[lo], %[c2]\n\t"
+      "adox %[h2], %[lo]\n\t"
+      "mov %[lo], 8(%[x],%[i],8)\n\t"
+      "lea 2(%[i]), %[i]\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      "mov $0, %[lo]\n\t"
+      "adcx %[lo], %[c1]\n\t"
+      "adox %[lo], %[c2]\n\t"
+      : [c1] "+&r"(first), [c2] "+&r"(second), [lo] "=&r"(lo), [h1] "=&r"(hi_first),
+        [h2] "=&r"(hi_second), [i] "+&c"(i)
+      : [x] "r"(x + n), "d"(m)
+      : "cc", "memory");
 }
 
 // x[0, n) += y[0, n) + carry (0 or 1) for n a multiple of 4 (sub: -= y + borrow); returns
