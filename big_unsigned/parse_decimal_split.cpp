@@ -28,13 +28,14 @@ class PowersOfTen {
  public:
   explicit PowersOfTen(std::size_t levels) : offsets_(levels), sizes_(levels), shifts_(levels) {
     if (levels == 0) return;
-    // Level i takes at most 2^i limbs, so all of them fit in 2^levels.
+    // Level i takes at most 2^i limbs, so all of them fit in 2^levels. The largest square
+    // is of level levels - 2, at most 2^(levels - 2) limbs.
     storage_ = limbs::LimbBuffer(std::size_t{1} << levels);
     storage_[0] = kChunkBase;
     sizes_[0] = 1;
-    const limbs::LimbBuffer square(std::size_t{2} << levels);
-    const limbs::LimbBuffer scratch(
-        limbs::mul_scratch_size(std::size_t{1} << levels, std::size_t{1} << levels));
+    const std::size_t largest = levels >= 2 ? std::size_t{1} << (levels - 2) : 1;
+    const limbs::LimbBuffer square(2 * largest);
+    const limbs::LimbBuffer scratch(limbs::mul_scratch_size(largest, largest));
     std::size_t next = 1;
     for (std::size_t i = 1; i < levels; ++i) {
       const Limb* prev = power(i - 1);
