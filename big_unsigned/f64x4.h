@@ -38,6 +38,12 @@ MORVANE_AVX2 inline F64x4 load(const double* p) noexcept {
   return *reinterpret_cast<const F64x4*>(p);
 }
 MORVANE_AVX2 inline void store(double* p, F64x4 x) noexcept { *reinterpret_cast<F64x4*>(p) = x; }
+// From memory of any alignment.
+MORVANE_AVX2 inline F64x4 load_unaligned(const double* p) noexcept {
+  F64x4 x;
+  memcpy(&x, p, sizeof x);
+  return x;
+}
 MORVANE_AVX2 inline F64x4 add(F64x4 a, F64x4 b) noexcept { return a + b; }
 MORVANE_AVX2 inline F64x4 sub(F64x4 a, F64x4 b) noexcept { return a - b; }
 MORVANE_AVX2 inline F64x4 mul(F64x4 a, F64x4 b) noexcept { return a * b; }
@@ -70,6 +76,10 @@ MORVANE_AVX2 inline F64x4 low_halves(F64x4 a, F64x4 b) noexcept {
 MORVANE_AVX2 inline F64x4 high_halves(F64x4 a, F64x4 b) noexcept {
   return __builtin_shufflevector(a, b, 2, 3, 6, 7);
 }
+// {a3, a2, a1, a0}.
+MORVANE_AVX2 inline F64x4 reversed(F64x4 a) noexcept {
+  return __builtin_shufflevector(a, a, 3, 2, 1, 0);
+}
 MORVANE_AVX2 inline double first(F64x4 x) noexcept { return x[0]; }
 
 // The low and the high 32 bits of four 64-bit words from p (any alignment), as doubles:
@@ -99,6 +109,7 @@ inline F64x4 make(double a, double b, double c, double d) noexcept {
 }
 inline F64x4 load(const double* p) noexcept { return _mm256_load_pd(p); }
 inline void store(double* p, F64x4 x) noexcept { _mm256_store_pd(p, x); }
+inline F64x4 load_unaligned(const double* p) noexcept { return _mm256_loadu_pd(p); }
 inline F64x4 add(F64x4 a, F64x4 b) noexcept { return _mm256_add_pd(a, b); }
 inline F64x4 sub(F64x4 a, F64x4 b) noexcept { return _mm256_sub_pd(a, b); }
 inline F64x4 mul(F64x4 a, F64x4 b) noexcept { return _mm256_mul_pd(a, b); }
@@ -114,6 +125,7 @@ inline F64x4 interleave_even(F64x4 a, F64x4 b) noexcept { return _mm256_unpacklo
 inline F64x4 interleave_odd(F64x4 a, F64x4 b) noexcept { return _mm256_unpackhi_pd(a, b); }
 inline F64x4 low_halves(F64x4 a, F64x4 b) noexcept { return _mm256_permute2f128_pd(a, b, 0x20); }
 inline F64x4 high_halves(F64x4 a, F64x4 b) noexcept { return _mm256_permute2f128_pd(a, b, 0x31); }
+inline F64x4 reversed(F64x4 a) noexcept { return _mm256_permute4x64_pd(a, 0x1b); }
 inline double first(F64x4 x) noexcept { return _mm256_cvtsd_f64(x); }
 
 inline void split_words(const uint64_t* p, F64x4& low, F64x4& high) noexcept {

@@ -25,6 +25,13 @@ constexpr DoubleLimb kP01 = static_cast<DoubleLimb>(kPrimes[0]) * kPrimes[1];
 // long after they were stored rather than from stores still in flight.
 constexpr std::size_t kRecombineBlock = 64;
 
+// Points i to i + 3 of an inverse transform's result x of n points, for i a multiple of 4:
+// the inverse leaves point i in x[(n - i) mod n] (ntt_avx2_transform.h).
+MORVANE_AVX2 inline F64x4 load_point(const double* x, std::size_t n, std::size_t i) noexcept {
+  if (i == 0) return v::make(x[0], x[n - 1], x[n - 2], x[n - 3]);
+  return v::reversed(v::load_unaligned(x + n - i - 3));
+}
+
 // out[0, count) = the coefficients in res (one inverse transform per prime, n points
 // each, of products with a factor divided by n beforehand), with their carries. Garner's
 // form, four at a time in doubles: c = x0 + p0 t1 + p0 p1 t2 with every x and t
@@ -56,9 +63,9 @@ MORVANE_AVX2 void recombine(Limb* out, std::size_t count, const double* res,
     // Transforms have at least 16 points, so whole vectors stay within res.
     for (std::size_t l = 0; l < block; l += 4) {
       const std::size_t i = start + l;
-      const F64x4 x0 = canonical(v::load(res + i), m0);
-      const F64x4 x1 = v::load(res + n + i);
-      const F64x4 x2 = v::load(res + 2 * n + i);
+      const F64x4 x0 = canonical(load_point(res, n, i), m0);
+      const F64x4 x1 = load_point(res + n, n, i);
+      const F64x4 x2 = load_point(res + 2 * n, n, i);
       const F64x4 t1 = canonical(mul_mod(v::sub(x1, x0), inv0_mod1, m1), m1);
       const F64x4 u = mul_mod(v::sub(x2, x0), inv0_mod2, m2);
       const F64x4 t2 = canonical(mul_mod(v::sub(u, t1), inv1_mod2, m2), m2);
@@ -125,27 +132,19 @@ DoubleBuffer& DoubleBuffer::operator=(DoubleBuffer&& other) noexcept {
 
 DoubleBuffer::~DoubleBuffer() { base::deallocate(memory_); }
 
-// Per prime, a forward and an inverse table of n doubles each, with room for
-// fill_powers' runs of 16 at the smallest sizes.
+// Per prime, a table of n doubles, with room for fill_powers' runs of 16 at the smallest
+// sizes.
 Plan::Plan(unsigned log_n) : log_n_(log_n) {
   const std::size_t n = std::size_t{1} << log_n;
   const std::size_t per_table = n < 32 ? 32 : n;
-  roots_ = DoubleBuffer(6 * per_table);
+  roots_ = DoubleBuffer(3 * per_table);
   work_ = DoubleBuffer(3 * n);
-  for (int k = 0; k < 3; ++k) {
-    double* forward_tw = roots_.get() + 2 * k * per_table;
-    make_roots(forward_tw, forward_tw + per_table, log_n, k);
-  }
+  for (int k = 0; k < 3; ++k) make_roots(roots_.get() + k * per_table, log_n, k);
 }
 
-const double* Plan::forward(int prime) const noexcept {
+const double* Plan::roots(int prime) const noexcept {
   const std::size_t n = std::size_t{1} << log_n_;
-  return roots_.get() + 2 * static_cast<std::size_t>(prime) * (n < 32 ? 32 : n);
-}
-
-const double* Plan::inverse(int prime) const noexcept {
-  const std::size_t n = std::size_t{1} << log_n_;
-  return forward(prime) + (n < 32 ? 32 : n);
+  return roots_.get() + static_cast<std::size_t>(prime) * (n < 32 ? 32 : n);
 }
 
 void mul(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
@@ -158,16 +157,16 @@ void mul(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb
   const DoubleBuffer other(square ? 0 : n);
   for (int k = 0; k < 3; ++k) {
     double* x = res + k * n;
-    load_forward(x, n, a, na, plan.forward(k), k);
+    load_forward(x, n, a, na, plan.roots(k), k);
     if (square) {
       pointwise(x, x, n, k);
       divide_by_length(x, n, k);
     } else {
-      load_forward(other.get(), n, b, nb, plan.forward(k), k);
+      load_forward(other.get(), n, b, nb, plan.roots(k), k);
       divide_by_length(other.get(), n, k);
       pointwise(x, other.get(), n, k);
     }
-    inverse(x, n, plan.inverse(k), k);
+    inverse(x, n, plan.roots(k), k);
   }
   recombine(out, count, res, log_n);
 }
@@ -178,7 +177,7 @@ Factor::Factor(const Plan& plan, const Limb* b, std::size_t nb, std::size_t max_
   transform_ = DoubleBuffer(3 * n);
   for (int k = 0; k < 3; ++k) {
     double* x = transform_.get() + k * n;
-    load_forward(x, n, b, nb, plan.forward(k), k);
+    load_forward(x, n, b, nb, plan.roots(k), k);
     divide_by_length(x, n, k);
   }
 }
@@ -187,9 +186,9 @@ void Factor::mul(Limb* out, const Limb* a, std::size_t na) const {
   const std::size_t n = std::size_t{1} << log_n_;
   for (int k = 0; k < 3; ++k) {
     double* x = plan_->work() + k * n;
-    load_forward(x, n, a, na, plan_->forward(k), k);
+    load_forward(x, n, a, na, plan_->roots(k), k);
     pointwise(x, transform_.get() + k * n, n, k);
-    inverse(x, n, plan_->inverse(k), k);
+    inverse(x, n, plan_->roots(k), k);
   }
   recombine(out, na + nb_, plan_->work(), log_n_);
 }

@@ -53,9 +53,9 @@ class Plan {
   Plan() noexcept = default;
   explicit Plan(unsigned log_n);
   unsigned log_points() const noexcept { return log_n_; }
-  // f[len + j] = w^j and i[len + j] = w^-j for the primitive (2 len)-th root w, each len.
-  const double* forward(int prime) const noexcept;
-  const double* inverse(int prime) const noexcept;
+  // tw[len + j] = w^j for the primitive (2 len)-th root w, each len: make_roots' table,
+  // which the forward and the inverse transforms share.
+  const double* roots(int prime) const noexcept;
   // Room for one product at a time of the factors made with the plan: 3 2^log_n doubles.
   double* work() const noexcept { return work_.get(); }
 

@@ -103,7 +103,8 @@ MORVANE_AVX2 void forward(double* x, std::size_t n, const double* tw, Modulus m)
   forward(x + n / 2, n / 2, tw, m);
 }
 
-// The inverse of forward_layer, times two: (u, v) -> (u + v w^-j, u - v w^-j).
+// The inverse of forward_layer, times two, when w holds the inverse roots: (u, v) ->
+// (u + v w^-j, u - v w^-j). It is given the forward roots instead (see inverse).
 MORVANE_AVX2 void inverse_layer(double* x, std::size_t n, std::size_t len, const double* w,
                                 Modulus m) noexcept {
   for (std::size_t s = 0; s < n; s += 2 * len) {
@@ -119,9 +120,9 @@ MORVANE_AVX2 void inverse_layer(double* x, std::size_t n, std::size_t len, const
 }
 
 // The inverse of forward_last_two, times four.
-MORVANE_AVX2 void inverse_first_two(double* x, std::size_t n, const double* itw,
+MORVANE_AVX2 void inverse_first_two(double* x, std::size_t n, const double* tw,
                                     Modulus m) noexcept {
-  const F64x4 w = v::make(itw[2], itw[3], itw[2], itw[3]);
+  const F64x4 w = v::make(tw[2], tw[3], tw[2], tw[3]);
   for (std::size_t s = 0; s < n; s += 8) {
     const F64x4 sum = v::load(x + s);
     const F64x4 difference = v::load(x + s + 4);
@@ -136,15 +137,15 @@ MORVANE_AVX2 void inverse_first_two(double* x, std::size_t n, const double* itw,
   }
 }
 
-MORVANE_AVX2 void inverse_with(double* x, std::size_t n, const double* itw, Modulus m) noexcept {
+MORVANE_AVX2 void inverse_with(double* x, std::size_t n, const double* tw, Modulus m) noexcept {
   if (n <= kDepthFirstBlock) {
-    inverse_first_two(x, n, itw, m);
-    for (std::size_t len = 4; len < n; len *= 2) inverse_layer(x, n, len, itw + len, m);
+    inverse_first_two(x, n, tw, m);
+    for (std::size_t len = 4; len < n; len *= 2) inverse_layer(x, n, len, tw + len, m);
     return;
   }
-  inverse_with(x, n / 2, itw, m);
-  inverse_with(x + n / 2, n / 2, itw, m);
-  inverse_layer(x, n, n / 2, itw + n / 2, m);
+  inverse_with(x, n / 2, tw, m);
+  inverse_with(x + n / 2, n / 2, tw, m);
+  inverse_layer(x, n, n / 2, tw + n / 2, m);
 }
 
 // Four limbs mod p, in (-p, p + 2^32): each is high 2^32 + low, both halves exact as
@@ -184,24 +185,15 @@ MORVANE_AVX2 void load(double* x, std::size_t n, const Limb* a, std::size_t na, 
 
 }  // namespace
 
-MORVANE_AVX2 void make_roots(double* forward_tw, double* inverse_tw, unsigned log_n,
-                             int k) noexcept {
+MORVANE_AVX2 void make_roots(double* tw, unsigned log_n, int k) noexcept {
   const Modulus m = modulus(k);
   const std::size_t n = std::size_t{1} << log_n;
   // Squaring a primitive 2^kMaxLog-th root gives one of each lower power of two.
   F64x4 w = v::broadcast(kRoots[k]);
   for (unsigned i = log_n; i < kMaxLog; ++i) w = mul_reduced(w, w, m);
-  // fill_powers writes whole runs of 16; the tables have room, the extra powers unused.
-  const std::size_t top = n / 2 < 16 ? 16 : n / 2;
-  fill_powers(forward_tw + n / 2, top, v::first(w), m);
-  // w^(n/2) = -1, so w^-j = -w^(n/2 - j): the inverse powers are the forward ones reversed
-  // and negated, with no products of their own.
-  const double* forward_top = forward_tw + n / 2;
-  double* inverse_top = inverse_tw + n / 2;
-  inverse_top[0] = 1.0;
-  for (std::size_t j = 1; j < n / 2; ++j) inverse_top[j] = -forward_top[n / 2 - j];
-  fill_levels(forward_tw, n);
-  fill_levels(inverse_tw, n);
+  // fill_powers writes whole runs of 16; the table has room, the extra powers unused.
+  fill_powers(tw + n / 2, n / 2 < 16 ? 16 : n / 2, v::first(w), m);
+  fill_levels(tw, n);
 }
 
 MORVANE_AVX2 void load_forward(double* x, std::size_t n, const Limb* a, std::size_t na,
@@ -230,8 +222,8 @@ MORVANE_AVX2 void pointwise(double* x, const double* y, std::size_t n, int k) no
     v::store(x + i, mul_mod(v::load(x + i), v::load(y + i), m));
 }
 
-MORVANE_AVX2 void inverse(double* x, std::size_t n, const double* inverse_tw, int k) noexcept {
-  inverse_with(x, n, inverse_tw, modulus(k));
+MORVANE_AVX2 void inverse(double* x, std::size_t n, const double* tw, int k) noexcept {
+  inverse_with(x, n, tw, modulus(k));
 }
 
 }  // namespace morvane::limbs::ntt_avx2

@@ -14,10 +14,10 @@
 
 namespace morvane::limbs::ntt_avx2 {
 
-// The tables of one prime k for every transform of up to 2^log_n points (log_n >= 4), of
-// max(2^log_n, 32) doubles each: forward_tw[len + j] = w^j and inverse_tw[len + j] = w^-j
-// for the primitive (2 len)-th root w, for every len = 2^i < 2^log_n.
-void make_roots(double* forward_tw, double* inverse_tw, unsigned log_n, int k) noexcept;
+// The table of one prime k for every transform of up to 2^log_n points (log_n >= 4), of
+// max(2^log_n, 32) doubles: tw[len + j] = w^j for the primitive (2 len)-th root w, for
+// every len = 2^i < 2^log_n. The inverse transforms take the same table.
+void make_roots(double* tw, unsigned log_n, int k) noexcept;
 
 // x[0, n) = the forward transform of a[0, na) mod prime k, zero-padded to n >= na points:
 // natural order in, bit-reversed order (and a shuffle within each 8 points) out, values in
@@ -32,9 +32,10 @@ void divide_by_length(double* x, std::size_t n, int k) noexcept;
 // x[i] = x[i] y[i] mod prime k for i < n.
 void pointwise(double* x, const double* y, std::size_t n, int k) noexcept;
 
-// The inverse of load_forward's transform, in place: its order in, natural order out,
-// scaled by n.
-void inverse(double* x, std::size_t n, const double* inverse_tw, int k) noexcept;
+// The inverse of load_forward's transform, scaled by n, in place: its order in, natural
+// order out. It runs the transform's own roots rather than their inverses, which takes the
+// points back to index -i mod n: point i of the result is in x[(n - i) mod n].
+void inverse(double* x, std::size_t n, const double* tw, int k) noexcept;
 
 }  // namespace morvane::limbs::ntt_avx2
 
