@@ -105,29 +105,42 @@ MORVANE_AVX2 void forward(double* x, std::size_t n, const double* tw, Modulus m)
 
 // The inverse of forward_layer, times two, when w holds the inverse roots: (u, v) ->
 // (u + v w^-j, u - v w^-j). It is given the forward roots instead (see inverse).
+//
+// Inputs within p/2 + 1, as reduce leaves them, may come out unreduced, within 1.5 p + 1:
+// mul_mod takes them still (the product is within (0.75 p + 2) p of zero, below 2^50 p),
+// and the sums of the next layer, within 2.5 p + 1, are below the 2^52 that reduce takes.
+// So a layer that does not reduce must have one that does after it.
 MORVANE_AVX2 void inverse_layer(double* x, std::size_t n, std::size_t len, const double* w,
-                                Modulus m) noexcept {
+                                bool reduce_outputs, Modulus m) noexcept {
   for (std::size_t s = 0; s < n; s += 2 * len) {
     double* a = x + s;
     double* b = a + len;
     for (std::size_t j = 0; j < len; j += 4) {
       const F64x4 u = v::load(a + j);
       const F64x4 t = mul_mod(v::load(b + j), v::load(w + j), m);
-      v::store(a + j, reduce(v::add(u, t), m));
-      v::store(b + j, reduce(v::sub(u, t), m));
+      F64x4 sum = v::add(u, t);
+      F64x4 difference = v::sub(u, t);
+      if (reduce_outputs) {
+        sum = reduce(sum, m);
+        difference = reduce(difference, m);
+      }
+      v::store(a + j, sum);
+      v::store(b + j, difference);
     }
   }
 }
 
-// The inverse of forward_last_two, times four.
+// The inverse of forward_last_two, times four. The first layer needs no product, so its
+// outputs stay unreduced: within 2 p from inputs within p, which mul_mod takes (p + 2 times
+// p at most) and whose sums after the second layer, within 3 p, reduce takes.
 MORVANE_AVX2 void inverse_first_two(double* x, std::size_t n, const double* tw,
                                     Modulus m) noexcept {
   const F64x4 w = v::make(tw[2], tw[3], tw[2], tw[3]);
   for (std::size_t s = 0; s < n; s += 8) {
     const F64x4 sum = v::load(x + s);
     const F64x4 difference = v::load(x + s + 4);
-    const F64x4 even = reduce(v::add(sum, difference), m);
-    const F64x4 odd = reduce(v::sub(sum, difference), m);
+    const F64x4 even = v::add(sum, difference);
+    const F64x4 odd = v::sub(sum, difference);
     const F64x4 u = v::interleave_even(even, odd);
     const F64x4 t = mul_mod(v::interleave_odd(even, odd), w, m);
     const F64x4 low = reduce(v::add(u, t), m);
@@ -137,15 +150,21 @@ MORVANE_AVX2 void inverse_first_two(double* x, std::size_t n, const double* tw,
   }
 }
 
+// Every second layer reduces, from the one of len 2 (inverse_first_two's second), and the
+// last always does, so the result is within p/2 + 1.
 MORVANE_AVX2 void inverse_with(double* x, std::size_t n, const double* tw, Modulus m) noexcept {
   if (n <= kDepthFirstBlock) {
     inverse_first_two(x, n, tw, m);
-    for (std::size_t len = 4; len < n; len *= 2) inverse_layer(x, n, len, tw + len, m);
+    bool reduce_outputs = false;  // the layer of len 4 follows one that reduced
+    for (std::size_t len = 4; len < n; len *= 2) {
+      inverse_layer(x, n, len, tw + len, reduce_outputs || len == n / 2, m);
+      reduce_outputs = !reduce_outputs;
+    }
     return;
   }
   inverse_with(x, n / 2, tw, m);
   inverse_with(x + n / 2, n / 2, tw, m);
-  inverse_layer(x, n, n / 2, tw + n / 2, m);
+  inverse_layer(x, n, n / 2, tw + n / 2, true, m);
 }
 
 // Four limbs mod p, in (-p, p + 2^32): each is high 2^32 + low, both halves exact as
