@@ -138,7 +138,7 @@ void large_sizes(benchmark::internal::Benchmark* b) {
   for (int n : {256, 384, 512, 768, 1024, 1536, 2048, 4096, 16384}) b->Arg(n);
 }
 void leaf_sizes(benchmark::internal::Benchmark* b) {
-  for (int n : {100, 200, 300, 400, 600, 800, 1200, 2000, 4000}) b->Arg(n);
+  for (int n : {300, 600, 1200, 2000, 3000, 4000, 5000, 6000}) b->Arg(n);
 }
 
 BENCHMARK(BM_Schoolbook)->Apply(small_sizes);
@@ -148,8 +148,8 @@ BENCHMARK(BM_NttFactor)->Arg(128)->Apply(large_sizes);
 BENCHMARK(BM_Mul)->Apply(small_sizes)->Apply(large_sizes);
 BENCHMARK(BM_Gmp)->Apply(small_sizes)->Apply(large_sizes);
 BENCHMARK(BM_ParseLeaf)->Apply(leaf_sizes);
-BENCHMARK(BM_ParseSchoolbook)->Arg(1000)->Arg(1500)->Arg(2000)->Arg(3000)->Arg(4000);
-BENCHMARK(BM_ParseSplit)->ArgsProduct({{1000, 1500, 2000, 3000, 4000}, {300, 600, 1216}});
+BENCHMARK(BM_ParseSchoolbook)->Arg(2000)->Arg(3000)->Arg(4000)->Arg(5000)->Arg(6000)->Arg(8000);
+BENCHMARK(BM_ParseSplit)->ArgsProduct({{2000, 3000, 4000, 5000, 6000, 8000}, {600, 1216, 2432}});
 
 }  // namespace
 

@@ -14,10 +14,17 @@ using limbs::Limb;
 
 // Up to this many digits the schoolbook wins; above, the text is split in two parts that
 // are joined by one multiplication with a power of ten, recursively down to parts of at
-// most this many digits. From bench/mul_bench, schoolbook against splitting (best leaf):
-// 9.3 against 9.9 us at 2,000 digits, 18.2 against 19.4 us at 3,000, 32.0 against 31.2 us
-// at 4,000; at 20,000 digits any leaf from 100 to 4,000 digits came within 3%.
-inline constexpr std::size_t kSplitThreshold = 3000;
+// most kSplitLeafDigits. From bench/mul_bench, schoolbook against splitting (best leaf):
+// 6.98 against 8.49 us at 3,000 digits, 18.1 against 18.7 at 5,000, 24.7 against 27.1 at
+// 6,000, 50.4 against 36.0 at 8,000.
+inline constexpr std::size_t kSplitThreshold = 6000;
+
+// Within a split, parts of up to this many digits take the schoolbook. Lower than
+// kSplitThreshold: the parts of one level share their power of ten and its transform,
+// which makes splitting them pay off sooner than splitting a whole text. From
+// bench/mul_bench at 20,000 digits: 150 us with leaves of 3,000 or 4,000 digits, 153 with
+// 2,000, 159 with 5,000 and 172 with 6,000.
+inline constexpr std::size_t kSplitLeafDigits = 3000;
 
 // From parts of this many limbs on (2^k limbs each, below the top), the power of ten a
 // level multiplies by is transformed once and reused for every part of the level. From

@@ -61,7 +61,7 @@ namespace detail {
 
 bool parse_decimal(const char* digits, std::size_t n, base::List<Limb>& out) {
   if (n <= kSplitThreshold) return parse_schoolbook(digits, n, out);
-  return parse_decimal_split(digits, n, kSplitThreshold, out);
+  return parse_decimal_split(digits, n, kSplitLeafDigits, out);
 }
 
 bool parse_decimal_schoolbook(const char* digits, std::size_t n, base::List<Limb>& out) {

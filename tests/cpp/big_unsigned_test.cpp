@@ -487,10 +487,12 @@ TEST(DecimalTest, SchoolbookAndSplitMatchGmp) {
 }
 
 // Sizes on both sides of each point where parse_decimal changes course: the split
-// threshold, the first texts of each split level (19 * 2^i + 1 digits), and where a
-// level's power of ten starts being transformed once for all its parts.
+// threshold, the first texts of each split level (19 * 2^i + 1 digits), a head of the
+// leaves' size and one digit more (after two blocks of 19 * 256), and where a level's power
+// of ten starts being transformed once for all its parts.
 void parse_decimal_matches_gmp_around_every_crossover() {
   constexpr std::size_t s = detail::kSplitThreshold;
+  constexpr std::size_t leaf = detail::kSplitLeafDigits;
   constexpr std::size_t f = 19 * detail::kNttFactorThreshold;
   constexpr std::size_t g = 19 * detail::kAvx2NttFactorThreshold;
   std::mt19937_64 rng(0x63726f73);
@@ -503,6 +505,8 @@ void parse_decimal_matches_gmp_around_every_crossover() {
                                19 * 256,
                                19 * 256 + 1,
                                19 * 512 + 1,
+                               2 * 19 * 256 + leaf,
+                               2 * 19 * 256 + leaf + 1,
                                f - 1,
                                f,
                                f + 1,
