@@ -48,10 +48,11 @@ void convert_ours(const std::string& text) {
   benchmark::DoNotOptimize(bytes.data());
 }
 
+// GMP's free, asked for once in main: asking is no part of a conversion.
+void (*gmp_free)(void*, std::size_t) = nullptr;
+
 // The same work with GMP: a fresh value and a freshly allocated byte array, as ours.
 void convert_gmp(const std::string& text) {
-  void (*gmp_free)(void*, std::size_t) = nullptr;
-  mp_get_memory_functions(nullptr, nullptr, &gmp_free);
   mpz_t z;
   mpz_init(z);
   mpz_set_str(z, text.c_str(), 10);
@@ -241,6 +242,7 @@ void register_case(const char* engine, void (*body)(benchmark::State&), std::siz
 }  // namespace
 
 int main(int argc, char** argv) {
+  mp_get_memory_functions(nullptr, nullptr, &gmp_free);
   bool brief = false;
   if (const char* env = std::getenv("MORVANE_BENCH_BRIEF"); env != nullptr && *env != '\0') {
     brief = std::strcmp(env, "0") != 0;

@@ -1,6 +1,6 @@
 // The limb loops in x86-64 assembly, for GCC and clang (base/platform.h decides). Each
 // handles a multiple of four limbs (mul_1_twice_adx: of two); their callers run the rest and
-// chooses between these and the portable loops.
+// choose between these and the portable loops.
 #pragma once
 
 #include <cstddef>

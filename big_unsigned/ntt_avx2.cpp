@@ -89,6 +89,13 @@ MORVANE_AVX2 void recombine(Limb* out, std::size_t count, const double* res,
   }
 }
 
+// The doubles of one prime's table for transforms of up to 2^log_n points: 2^log_n, with
+// room for fill_powers' runs of 16 at the smallest sizes.
+std::size_t table_size(unsigned log_n) noexcept {
+  const std::size_t n = std::size_t{1} << log_n;
+  return n < 32 ? 32 : n;
+}
+
 // Set by tests that run the portable transforms on a machine that has AVX2.
 constinit int forced_unavailable = 0;
 
@@ -132,19 +139,14 @@ DoubleBuffer& DoubleBuffer::operator=(DoubleBuffer&& other) noexcept {
 
 DoubleBuffer::~DoubleBuffer() { base::deallocate(memory_); }
 
-// Per prime, a table of n doubles, with room for fill_powers' runs of 16 at the smallest
-// sizes.
 Plan::Plan(unsigned log_n) : log_n_(log_n) {
-  const std::size_t n = std::size_t{1} << log_n;
-  const std::size_t per_table = n < 32 ? 32 : n;
-  roots_ = DoubleBuffer(3 * per_table);
-  work_ = DoubleBuffer(3 * n);
-  for (int k = 0; k < 3; ++k) make_roots(roots_.get() + k * per_table, log_n, k);
+  roots_ = DoubleBuffer(3 * table_size(log_n));
+  work_ = DoubleBuffer(std::size_t{3} << log_n);
+  for (int k = 0; k < 3; ++k) make_roots(roots_.get() + k * table_size(log_n), log_n, k);
 }
 
 const double* Plan::roots(int prime) const noexcept {
-  const std::size_t n = std::size_t{1} << log_n_;
-  return roots_.get() + static_cast<std::size_t>(prime) * (n < 32 ? 32 : n);
+  return roots_.get() + static_cast<std::size_t>(prime) * table_size(log_n_);
 }
 
 void mul(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
