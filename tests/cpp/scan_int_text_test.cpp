@@ -81,6 +81,29 @@ TEST(ScanIntText, RejectsEverythingElse) {
   }
 }
 
+// As rustc 1.95 takes them as expressions: these it refuses with "invalid base prefix for
+// number literal", the others below with an invalid suffix or not at all.
+const char* const kUppercaseRadixPrefixes[] = {
+    "0X1F",   "0XFF_FF", "0O17", "0B101", "0X1Fu8", "0XFFusize",
+    "0B1_u8", "-0X1F",   "0X",   "0X_",   "0Bu8",   "0Xfi",
+    "0Xfu8x",  // rustc looks no further than the first 'i' or 'u'
+};
+const char* const kNoUppercaseRadixPrefix[] = {
+    "0X1F\u00e9", "0Xz", "0B102", "0O8",  "0O17e", "0Xg1", "0_X1F", "00X1",
+    "1X1F",       "5X",  "12foo", "0x1F", "0",     "0u8",  "0E",    "0b1",
+};
+
+TEST(ScanIntText, FindsUppercaseRadixPrefixes) {
+  for (const char* text : kUppercaseRadixPrefixes) {
+    ASSERT_TRUE(scan_int_text(text).has_value()) << text;
+    EXPECT_TRUE(has_uppercase_radix_prefix(text)) << text;
+  }
+  for (const char* text : kNoUppercaseRadixPrefix) {
+    ASSERT_TRUE(scan_int_text(text).has_value()) << text;
+    EXPECT_FALSE(has_uppercase_radix_prefix(text)) << text;
+  }
+}
+
 TEST(ScanIntText, LongLiteralsKeepTheirExactValue) {
   // 100 hex digits f: 16^100 - 1.
   const auto hex = scan_int_text("0x" + std::string(100, 'f'));
