@@ -47,6 +47,8 @@ const ScanCase kAccepted[] = {
     {"0x1e3", "483"},
     {"0e1\u05c5", "0", "e1\u05c5"},  // the exponent's rest is no identifier
     {"1\u00e9", "1", "\u00e9"},
+    {"1z\u200cb\u200d", "1", "z\u200cb\u200d"},  // joiners continue an identifier
+    {"1\U00010D50", "1", "\U00010D50"},          // a letter of Unicode 16.0
     {"-5", "-5"},
     {"-0", "-0"},
     {"-0x00", "-0"},
@@ -55,11 +57,11 @@ const ScanCase kAccepted[] = {
 };
 
 const char* const kRejected[] = {
-    "",          "-",       "--5",         "x5",    "_5",    "u8",    "0x",    "0x_",
-    "0b",        "0o_u8",   "0xg",         "0b2",   "0b12",  "0o8",   "0o19",  "1.0",
-    "1.",        "1.0e3",   "1e3",         "1E3",   "1e_3",  "1e3u8", "1e+3",  "1e-3",
-    "1e+",       "1e_-",    "5-",          "5 u8",  "5u8.0", "5\xff", "5\xc3", "5\xed\xa0\x80",
-    "5\xc0\xaf", "5\u00b7", "5\U0001F600", "0x1.0", "0b1.0", "0o7.0",
+    "",          "-",       "--5",         "x5",      "_5",    "u8",    "0x",    "0x_",
+    "0b",        "0o_u8",   "0xg",         "0b2",     "0b12",  "0o8",   "0o19",  "1.0",
+    "1.",        "1.0e3",   "1e3",         "1E3",     "1e_3",  "1e3u8", "1e+3",  "1e-3",
+    "1e+",       "1e_-",    "5-",          "5 u8",    "5u8.0", "5\xff", "5\xc3", "5\xed\xa0\x80",
+    "5\xc0\xaf", "5\u00b7", "5\U0001F600", "5\u200c", "0x1.0", "0b1.0", "0o7.0",
 };
 
 TEST(ScanIntText, AcceptsIntegerLiterals) {
