@@ -22,20 +22,15 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 namespace morvane {
 namespace {
 
-// The message ends what the process wrote (AddressSanitizer may warn before it); no groups
-// or alternatives, which GoogleTest's regular expressions on Windows lack.
-std::string ends_with_line(const std::string& line) { return line + "\n$"; }
-
+// Each message is looked for anywhere in what the process wrote: AddressSanitizer may warn
+// before it, and on Windows abort() may have its say after it.
 TEST(AllocateDeathTest, NamesTheCrateAndTheSize) {
   // No memory holds SIZE_MAX - 1 bytes, on any word size.
   EXPECT_DEATH(base::allocate(1, SIZE_MAX - 1),
-               ends_with_line("morvane: memory allocation of " + std::to_string(SIZE_MAX - 1) +
-                              " bytes failed"));
-  EXPECT_DEATH(base::allocate(SIZE_MAX / 2, 3),
-               ends_with_line("morvane: memory allocation of more than " +
-                              std::to_string(SIZE_MAX) + " bytes failed"));
-  EXPECT_DEATH(base::out_of_memory(),
-               ends_with_line("morvane: memory allocation failed: capacity overflow"));
+               "morvane: memory allocation of " + std::to_string(SIZE_MAX - 1) + " bytes failed");
+  EXPECT_DEATH(base::allocate(SIZE_MAX / 2, 3), "morvane: memory allocation of more than " +
+                                                    std::to_string(SIZE_MAX) + " bytes failed");
+  EXPECT_DEATH(base::out_of_memory(), "morvane: memory allocation failed: capacity overflow");
 }
 
 TEST(Allocate, GivesMemoryForEmptyRequestsToo) {
