@@ -69,6 +69,15 @@
 //! let _ = morvane::bytes!(0o017);
 //! //                      ^^^^^ leading zeros are not preserved or supported on integer literals in octal form
 //! ```
+//!
+//! **invalid base prefix for number literal**: the prefix is a capital letter. Rust reads
+//! `0X1F` as the number 0 with the suffix `X1F` and refuses it, and so do the macros: write
+//! the prefix in lower case, `0x1F` (likewise `0o` and `0b`).
+//!
+//! ```compile_fail
+//! let _ = morvane::bytes!(0X1F);
+//! //                      ^^^^ invalid base prefix for number literal
+//! ```
 
 #[path = "../host/bridge.rs"]
 mod bridge;
