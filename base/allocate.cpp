@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "base/platform.h"
+#include "base/checked.h"
 
 namespace morvane::base {
 

@@ -24,7 +24,7 @@ struct Tracked {
   Tracked& operator=(const Tracked&) = default;
   Tracked& operator=(Tracked&&) noexcept = default;
   ~Tracked() { --live; }
-  friend bool operator==(const Tracked&, const Tracked&) = default;
+  friend bool operator==(const Tracked& a, const Tracked& b) { return a.value == b.value; }
 };
 
 TEST(List, KeepsEveryElementThroughGrowthCopiesAndMoves) {
@@ -67,8 +67,8 @@ struct PointerAndCount {
   bool flag;
   unsigned count;
 };
-static_assert(ForeignString<std::string>);
-static_assert(!ForeignString<PointerAndCount>);
+static_assert(kForeignString<std::string>);
+static_assert(!kForeignString<PointerAndCount>);
 
 TEST(Text, AppendsComparesAndConverts) {
   Text text;
