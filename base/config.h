@@ -4,7 +4,9 @@
 // compiler, so that the code other compilers run is built and tested here too.
 //
 // Every header of the core includes this one before anything else, so that a compiler
-// or a standard below the floor stops at the line below and nowhere else.
+// or a standard below the floor stops at the line below. What follows in the unit is
+// C++17 that older modes mostly take as extensions: their warnings about it are off, so
+// that this one line is the message.
 #pragma once
 
 #if defined(_MSVC_LANG) && _MSVC_LANG < 201703L ||                                    \
@@ -13,8 +15,11 @@
     defined(__clang__) && !defined(__apple_build_version__) && __clang_major__ < 9 || \
     defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 9 ||                       \
     defined(_MSC_VER) && !defined(__clang__) && _MSC_VER < 1914
-#error \
-    "morvane needs C++17 (-std=c++17, /std:c++17) and GCC 9, clang 9, Apple clang 11 or MSVC 19.14 (Visual Studio 2017 15.7) or newer"
+#error "morvane needs C++17 (-std=c++17) and GCC 9, clang 9, Apple clang 11, MSVC 19.14 or newer"
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wunknown-warning-option"
+#pragma GCC diagnostic ignored "-Wc++17-extensions"
+#pragma GCC diagnostic ignored "-Wc++17-compat-mangling"
 #endif
 
 // GCC and clang, clang-cl included: their builtins, attributes, vector extensions and
