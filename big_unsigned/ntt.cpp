@@ -40,9 +40,9 @@ NttPlan::NttPlan(size_t largest_product, NttBackend backend) : backend_(backend)
   plan62_ = ntt62::Plan(ntt62::log_points(largest_product));
 }
 
-NttFactor::NttFactor(const NttPlan& plan, const Limb* b, size_t nb, size_t max_other)
-    : backend_(plan.backend_) {
+NttFactor::NttFactor(const NttPlan& plan, const Limb* b, size_t nb, size_t max_other) {
 #ifdef MORVANE_HAVE_X86_64_AVX2
+  backend_ = plan.backend_;
   if (backend_ == NttBackend::kAvx2) {
     avx2_ = ntt_avx2::Factor(plan.avx2_, b, nb, max_other);
     return;

@@ -64,9 +64,9 @@ class NttFactor {
   void mul(Limb* out, const Limb* a, size_t na) const;
 
  private:
-  NttBackend backend_;
   ntt62::Factor factor62_;
 #ifdef MORVANE_HAVE_X86_64_AVX2
+  NttBackend backend_;
   ntt_avx2::Factor avx2_;
 #endif
 };
