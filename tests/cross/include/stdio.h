@@ -2,9 +2,12 @@
 // with stderr as each C library names it.
 #pragma once
 
+#include <stddef.h>
+
 extern "C" {
 typedef struct FILE FILE;
 int fputs(const char* s, FILE* f);
+int snprintf(char* out, size_t size, const char* format, ...);
 #if defined(_WIN32)
 FILE* __acrt_iob_func(unsigned index);
 #define stderr (__acrt_iob_func(2))
