@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "base/platform.h"
+#include "base/checked.h"
 
 namespace morvane::base {
 namespace {

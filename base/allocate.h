@@ -3,6 +3,8 @@
 // of the same expansion: no caller has to handle it.
 #pragma once
 
+#include "base/config.h"
+
 #include <stddef.h>
 
 namespace morvane::base {

@@ -1,6 +1,8 @@
 // ASCII character classes: one definition for the intake and the conversions alike.
 #pragma once
 
+#include "base/config.h"
+
 namespace morvane::base {
 
 constexpr bool is_ascii_digit(char32_t c) noexcept { return c >= '0' && c <= '9'; }

@@ -2,13 +2,15 @@
 // compilers' own instructions where they have them, standard C++ everywhere else.
 #pragma once
 
+#include "base/config.h"
+
 #include <stdint.h>
 
 namespace morvane::base {
 
 // The zero bits above the highest set bit; 64 for 0.
 constexpr unsigned count_leading_zeros(uint64_t x) noexcept {
-#if (defined(__GNUC__) || defined(__clang__)) && !defined(MORVANE_PORTABLE)
+#if defined(MORVANE_GNU_LIKE) && !defined(MORVANE_PORTABLE)
   return x == 0 ? 64 : static_cast<unsigned>(__builtin_clzll(x));
 #else
   unsigned zeros = 0;

@@ -1,8 +1,12 @@
 // A borrowed run of bytes, in place of std::span<const uint8_t> (base/README.md says why).
 #pragma once
 
+#include "base/config.h"
+
 #include <stddef.h>
 #include <stdint.h>
+
+#include "base/move.h"
 
 namespace morvane::base {
 
@@ -11,11 +15,8 @@ class ByteView {
   constexpr ByteView() noexcept = default;
   constexpr ByteView(const uint8_t* data, size_t size) noexcept : data_(data), size_(size) {}
   // Any contiguous byte container: base::List<uint8_t>, std::vector<uint8_t>, std::array.
-  template <class Bytes>
-  requires requires(const Bytes& b, const uint8_t*& data, size_t& size) {
-    data = b.data();
-    size = b.size();
-  }
+  template <class Bytes, class = decltype(accept<const uint8_t*>(declval<const Bytes&>().data()),
+                                          accept<size_t>(declval<const Bytes&>().size()))>
   constexpr ByteView(const Bytes& bytes) noexcept : data_(bytes.data()), size_(bytes.size()) {}
 
   constexpr const uint8_t* data() const noexcept { return data_; }

@@ -1,6 +1,8 @@
 // A growable array, in place of std::vector (base/README.md says why).
 #pragma once
 
+#include "base/config.h"
+
 #include <stddef.h>
 #include <string.h>
 
@@ -8,8 +10,8 @@
 #include <new>
 
 #include "base/allocate.h"
+#include "base/checked.h"
 #include "base/move.h"
-#include "base/platform.h"
 
 namespace morvane::base {
 
@@ -149,7 +151,8 @@ class List {
   }
   void shrink(size_t size) noexcept {
     if constexpr (!kTriviallyCopyable<T>) {
-      while (size_ > size) data_[--size_].~T();
+      // By pointers, in which GCC sees no loop of more iterations than memory holds.
+      for (T* item = data_ + size_; item != data_ + size;) (--item)->~T();
     }
     size_ = size;
   }

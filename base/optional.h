@@ -1,6 +1,8 @@
 // A value or nothing, in place of std::optional (base/README.md says why).
 #pragma once
 
+#include "base/config.h"
+
 #include <new>
 
 #include "base/move.h"
@@ -41,6 +43,7 @@ class Optional {
   friend bool operator==(const Optional& a, const Optional& b) {
     return a.has_value_ == b.has_value_ && (!a.has_value_ || a.value_ == b.value_);
   }
+  friend bool operator!=(const Optional& a, const Optional& b) { return !(a == b); }
 
   void reset() noexcept {
     if (has_value_) value_.~T();

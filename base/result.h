@@ -2,6 +2,8 @@
 // why).
 #pragma once
 
+#include "base/config.h"
+
 #include <new>
 
 #include "base/move.h"

@@ -2,6 +2,8 @@
 // std::string (base/README.md says why).
 #pragma once
 
+#include "base/config.h"
+
 #include <stddef.h>
 
 #include "base/allocate.h"
@@ -13,30 +15,32 @@ class Text;
 class TextView;
 
 // Any contiguous byte string: Text, TextView, std::string, std::string_view.
+template <class String, class = void>
+inline constexpr bool kByteString = false;
 template <class String>
-concept ByteString = requires(const String& s, const char*& data, size_t& size) {
-  data = s.data();
-  size = s.size();
-};
+inline constexpr bool
+    kByteString<String, decltype(accept<const char*>(declval<const String&>().data()),
+                                 accept<size_t>(declval<const String&>().size()))> = true;
 
 // A byte string of another library that is made from a pointer and a length, such as
 // std::string or std::string_view: Text and TextView convert to one without its header.
-// Being a ByteString keeps out aggregates that a pointer and a number happen to initialise.
+// Being a byte string keeps out aggregates that a pointer and a number happen to initialise.
+template <class String, class = void>
+inline constexpr bool kForeignString = false;
 template <class String>
-concept ForeignString = !kSameType<String, Text> && !kSameType<String, TextView> &&
-                        ByteString<String> && requires(const char* data, size_t size) {
-  String(data, size);
-};
+inline constexpr bool
+    kForeignString<String, decltype(void(String(declval<const char*>(), declval<size_t>())))> =
+        !kSameType<String, Text> && !kSameType<String, TextView> && kByteString<String>;
 
 class TextView {
  public:
   constexpr TextView() noexcept = default;
   constexpr TextView(const char* data, size_t size) noexcept : data_(data), size_(size) {}
   constexpr TextView(const char* text) noexcept : data_(text), size_(length_of(text)) {}
-  template <ByteString String>
+  template <class String, EnableIf<kByteString<String>> = 0>
   constexpr TextView(const String& text) noexcept : data_(text.data()), size_(text.size()) {}
 
-  template <ForeignString String>
+  template <class String, EnableIf<kForeignString<String>> = 0>
   operator String() const {
     return String(data_, size_);
   }
@@ -81,6 +85,7 @@ class TextView {
 // At namespace scope, not a hidden friend, so that it also compares a Text or a std::string
 // with a string literal.
 constexpr bool operator==(TextView a, TextView b) noexcept { return TextView::equal(a, b); }
+constexpr bool operator!=(TextView a, TextView b) noexcept { return !TextView::equal(a, b); }
 
 // An owned byte string. Not terminated: data() holds exactly size() bytes.
 class Text {
@@ -88,7 +93,7 @@ class Text {
   Text() noexcept = default;
   Text(TextView text) { append(text); }
   Text(const char* text) : Text(TextView(text)) {}
-  template <ByteString String>
+  template <class String, EnableIf<kByteString<String>> = 0>
   Text(const String& text) : Text(TextView(text.data(), text.size())) {}
   Text(const Text& other) : Text(other.view()) {}
   // `size` copies of `fill`, for a text that is then written in place.
@@ -117,7 +122,7 @@ class Text {
   }
   ~Text() { release(); }
 
-  template <ForeignString String>
+  template <class String, EnableIf<kForeignString<String>> = 0>
   operator String() const {
     return String(data(), size_);
   }

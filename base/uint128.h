@@ -1,18 +1,16 @@
 // An unsigned 128-bit integer as two 64-bit halves, for compilers that have no such type:
 // the operations the limb arithmetic uses, with the meaning they have on unsigned __int128
-// (everything wraps modulo 2^128). base/platform.h decides which one the core uses.
+// (everything wraps modulo 2^128). WideUint, at the end, is what the core uses.
 #pragma once
+
+#include "base/config.h"
 
 #include <stdint.h>
 
 #include "base/bits.h"
 
-#if defined(_MSC_VER) && !defined(__clang__) && (defined(_M_X64) || defined(_M_ARM64)) && \
-    !defined(MORVANE_PORTABLE)
+#ifdef MORVANE_HAVE_MSVC_WIDE_PRODUCT
 #include <intrin.h>
-
-#include <type_traits>
-#define MORVANE_MSVC_WIDE_PRODUCT 1
 #endif
 
 namespace morvane::base {
@@ -33,8 +31,8 @@ class Uint128 {
 
   // The full product of two 64-bit numbers.
   static constexpr Uint128 multiply(uint64_t a, uint64_t b) noexcept {
-#ifdef MORVANE_MSVC_WIDE_PRODUCT
-    if (!std::is_constant_evaluated()) {
+#ifdef MORVANE_HAVE_MSVC_WIDE_PRODUCT
+    if (!__builtin_is_constant_evaluated()) {
 #if defined(_M_X64)
       uint64_t high = 0;
       const uint64_t low = _umul128(a, b, &high);
@@ -95,6 +93,7 @@ class Uint128 {
   friend constexpr bool operator==(Uint128 a, Uint128 b) noexcept {
     return a.high_ == b.high_ && a.low_ == b.low_;
   }
+  friend constexpr bool operator!=(Uint128 a, Uint128 b) noexcept { return !(a == b); }
   friend constexpr bool operator<(Uint128 a, Uint128 b) noexcept {
     return a.high_ != b.high_ ? a.high_ < b.high_ : a.low_ < b.low_;
   }
@@ -164,5 +163,13 @@ class Uint128 {
   uint64_t high_ = 0;
   uint64_t low_ = 0;
 };
+
+// Holds the full product of two 64-bit numbers plus a 64-bit number or two.
+#ifdef MORVANE_HAVE_INT128
+// __extension__ keeps -Wpedantic quiet about a type the standard does not name.
+__extension__ typedef unsigned __int128 WideUint;
+#else
+using WideUint = Uint128;
+#endif
 
 }  // namespace morvane::base

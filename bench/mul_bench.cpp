@@ -76,7 +76,7 @@ void BM_Ntt(benchmark::State& state) {
 // The power's transform made once, as decimal parsing reuses it across a level.
 void BM_NttFactor(benchmark::State& state) {
   Factors f(static_cast<std::size_t>(state.range(0)));
-  const morvane::limbs::NttPlan plan(morvane::limbs::ntt_log_points(f.out.size()));
+  const morvane::limbs::NttPlan plan(f.out.size());
   morvane::limbs::NttFactor factor(plan, f.b.data(), f.b.size(), f.a.size());
   for (auto _ : state) {
     factor.mul(f.out.data(), f.a.data(), f.a.size());

@@ -1,7 +1,7 @@
 // BigUnsigned's own members; each conversion lives in a file of its own.
 #include "big_unsigned/big_unsigned.h"
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "base/move.h"
 #include "big_unsigned/limbs.h"
@@ -12,7 +12,7 @@ BigUnsigned::BigUnsigned(base::List<Limb> limbs) : limbs_(base::move(limbs)) {
   limbs_.resize(limbs::normalized_size(limbs_.data(), limbs_.size()));
 }
 
-std::uint64_t BigUnsigned::bit_length() const noexcept {
+uint64_t BigUnsigned::bit_length() const noexcept {
   // Every constructor keeps the limb count within kMaxLimbs, so this cannot wrap.
   return limbs::bit_length(limbs_.data(), limbs_.size());
 }

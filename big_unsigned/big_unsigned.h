@@ -3,9 +3,9 @@
 // bytes.
 #pragma once
 
+#include <stddef.h>
+#include <stdint.h>
 #include <string.h>
-#include <cstddef>
-#include <cstdint>
 
 #include "base/list.h"
 #include "base/optional.h"
@@ -31,19 +31,20 @@ class BigUnsigned {
   static BigUnsigned from_radix_digits(base::TextView digits, unsigned radix);
 
   // 0 for zero, else one more than the position of the highest set bit.
-  std::uint64_t bit_length() const noexcept;
+  uint64_t bit_length() const noexcept;
 
   // Base 256, most significant byte first, no leading 0 byte; exactly {0} for zero.
-  base::List<std::uint8_t> big_endian_bytes() const;
+  base::List<uint8_t> big_endian_bytes() const;
 
   bool is_zero() const noexcept { return limbs_.empty(); }
 
   // Limb for limb, which is value for value since neither side has a zero top limb.
   friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) noexcept {
-    const std::size_t n = a.limbs_.size();
+    const size_t n = a.limbs_.size();
     return n == b.limbs_.size() &&
            (n == 0 || memcmp(a.limbs_.data(), b.limbs_.data(), n * sizeof(Limb)) == 0);
   }
+  friend bool operator!=(const BigUnsigned& a, const BigUnsigned& b) noexcept { return !(a == b); }
 
  private:
   // Takes limbs least significant first and drops any most significant zero limbs.

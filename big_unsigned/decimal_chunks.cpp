@@ -1,6 +1,6 @@
 #include "big_unsigned/decimal_chunks.h"
 
-#include <cstddef>
+#include <stddef.h>
 
 namespace morvane::detail {
 namespace {
@@ -11,16 +11,16 @@ using limbs::kLimbBits;
 // two products of a limb by 10^19 chain their carries separately, so a processor overlaps
 // them, and each limb is loaded and stored once for two chunks. Returns the two limbs
 // carried out.
-inline DoubleLimb mul_chunk_pair(Limb* x, std::size_t n, Limb high, Limb low) noexcept {
+inline DoubleLimb mul_chunk_pair(Limb* x, size_t n, Limb high, Limb low) noexcept {
   Limb carry_high = high;
   Limb carry_low = low;
-  std::size_t i = 0;
+  size_t i = 0;
 #ifdef MORVANE_HAVE_X86_64_ASM
   // The odd limb first, then the rest two at a time.
   const bool adx = n >= 2 && base::has_x86_adx();
-  const std::size_t portable = adx ? n % 2 : n;
+  const size_t portable = adx ? n % 2 : n;
 #else
-  const std::size_t portable = n;
+  const size_t portable = n;
 #endif
   for (; i < portable; ++i) {
     // (2^64 - 1) (10^19 + 1) < 2^128, and each carry stays below 10^19.
@@ -39,19 +39,19 @@ inline DoubleLimb mul_chunk_pair(Limb* x, std::size_t n, Limb high, Limb low) no
 
 }  // namespace
 
-bool all_digits(const char* p, std::size_t n) noexcept {
+bool all_digits(const char* p, size_t n) noexcept {
   Limb bad = 0;
   for (; n >= 8; n -= 8, p += 8) read_8(p, bad);
   for (; n > 0; --n, ++p) read_1(*p, bad);
   return bad == 0;
 }
 
-std::size_t schoolbook_into(Limb* out, std::size_t cap, const char* digits, std::size_t n,
-                            Limb& bad_out) noexcept {
+size_t schoolbook_into(Limb* out, size_t cap, const char* digits, size_t n,
+                       Limb& bad_out) noexcept {
   if (n == 0) return 0;
   Limb bad = 0;
-  const std::size_t first = n % kChunkDigits != 0 ? n % kChunkDigits : kChunkDigits;
-  std::size_t size = 0;
+  const size_t first = n % kChunkDigits != 0 ? n % kChunkDigits : kChunkDigits;
+  size_t size = 0;
   out[0] = read_chunk(digits, first, bad);
   size = out[0] != 0 ? 1 : 0;
   const char* p = digits + first;

@@ -2,10 +2,10 @@
 // schoolbook that builds a value from such chunks: what the decimal conversions share.
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "base/ascii.h"
-#include "base/platform.h"
+#include "base/config.h"
 #include "big_unsigned/limbs.h"
 
 namespace morvane::detail {
@@ -13,10 +13,10 @@ namespace morvane::detail {
 using limbs::DoubleLimb;
 using limbs::Limb;
 
-inline constexpr std::size_t kChunkDigits = 19;
+inline constexpr size_t kChunkDigits = 19;
 inline constexpr Limb kChunkBase = 10'000'000'000'000'000'000u;
 
-constexpr std::size_t chunk_count(std::size_t digits) noexcept {
+constexpr size_t chunk_count(size_t digits) noexcept {
   return digits / kChunkDigits + (digits % kChunkDigits != 0 ? 1 : 0);
 }
 
@@ -42,7 +42,7 @@ inline Limb read_1(char c, Limb& bad) noexcept {
 }
 
 // Up to kChunkDigits digits as one limb.
-inline Limb read_chunk(const char* p, std::size_t n, Limb& bad) noexcept {
+inline Limb read_chunk(const char* p, size_t n, Limb& bad) noexcept {
   Limb value = 0;
   for (; n >= 8; n -= 8, p += 8) value = value * 100'000'000 + read_8(p, bad);
   for (; n > 0; --n, ++p) value = value * 10 + read_1(*p, bad);
@@ -58,14 +58,13 @@ inline Limb read_full_chunk(const char* p, Limb& bad) noexcept {
 
 // Whether all n characters are digits. Out of line, so that it is compiled with the
 // conversions' inner loops wherever its caller is, and only the check of read_8 is left.
-bool all_digits(const char* p, std::size_t n) noexcept;
+bool all_digits(const char* p, size_t n) noexcept;
 
 // Schoolbook: value = value * 10^38 + next 38 digits, the first chunk taking the leftover
 // digits so every later one is full. Writes the value of n digits into out[0, cap) and
 // returns its normalised size; a limb is only added when the carry out of the top is
 // nonzero. Any non-digit sets bits in bad_out; only a non-digit can make the value outgrow
 // cap.
-std::size_t schoolbook_into(Limb* out, std::size_t cap, const char* digits, std::size_t n,
-                            Limb& bad_out) noexcept;
+size_t schoolbook_into(Limb* out, size_t cap, const char* digits, size_t n, Limb& bad_out) noexcept;
 
 }  // namespace morvane::detail

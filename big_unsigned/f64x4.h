@@ -1,29 +1,30 @@
 // Four doubles in one AVX2 register, and the few operations on them that the transforms of
 // ntt_avx2.cpp take. GCC and clang get them as vector extensions and builtins, since their
 // <immintrin.h> alone takes GCC most of a second to compile at -O2, three times a unit of
-// the core; MSVC gets its intrinsics.
+// the core; MSVC gets its intrinsics. The shuffles go through one function, which takes
+// each compiler's builtin for them (base/config.h).
 //
 // Every function is built for AVX2 and FMA (MORVANE_AVX2), so only code that checked the
 // processor first may call them; values of F64x4 never cross into code built without.
 #pragma once
 
+#include "base/config.h"
+
 #include <stdint.h>
 #include <string.h>
 
-#include "base/platform.h"
-
 #ifdef MORVANE_HAVE_X86_64_AVX2
 
-#if defined(__GNUC__) || defined(__clang__)
+#ifdef MORVANE_GNU_LIKE
 #define MORVANE_AVX2 __attribute__((target("avx2,fma")))
 #else
 #include <immintrin.h>
 #define MORVANE_AVX2
 #endif
 
-namespace morvane::f64x4 {
+namespace morvane::limbs::f64x4 {
 
-#if defined(__GNUC__) || defined(__clang__)
+#ifdef MORVANE_GNU_LIKE
 
 typedef double F64x4 __attribute__((vector_size(32)));
 typedef uint64_t U64x4 __attribute__((vector_size(32)));
@@ -62,24 +63,31 @@ MORVANE_AVX2 inline F64x4 round_nearest(F64x4 x) noexcept {
 MORVANE_AVX2 inline F64x4 where_negative(F64x4 x, F64x4 y) noexcept {
   return reinterpret_cast<F64x4>((x < F64x4{}) & reinterpret_cast<Mask>(y));
 }
+// Lanes of a and b by index, 0-3 of a, 4-7 of b.
+template <int I0, int I1, int I2, int I3>
+MORVANE_AVX2 inline F64x4 shuffle(F64x4 a, F64x4 b) noexcept {
+#ifdef MORVANE_HAVE_SHUFFLEVECTOR
+  return __builtin_shufflevector(a, b, I0, I1, I2, I3);
+#else
+  return __builtin_shuffle(a, b, Mask{I0, I1, I2, I3});
+#endif
+}
 // {a0, b0, a2, b2} and {a1, b1, a3, b3}.
 MORVANE_AVX2 inline F64x4 interleave_even(F64x4 a, F64x4 b) noexcept {
-  return __builtin_shufflevector(a, b, 0, 4, 2, 6);
+  return shuffle<0, 4, 2, 6>(a, b);
 }
 MORVANE_AVX2 inline F64x4 interleave_odd(F64x4 a, F64x4 b) noexcept {
-  return __builtin_shufflevector(a, b, 1, 5, 3, 7);
+  return shuffle<1, 5, 3, 7>(a, b);
 }
 // {a0, a1, b0, b1} and {a2, a3, b2, b3}.
 MORVANE_AVX2 inline F64x4 low_halves(F64x4 a, F64x4 b) noexcept {
-  return __builtin_shufflevector(a, b, 0, 1, 4, 5);
+  return shuffle<0, 1, 4, 5>(a, b);
 }
 MORVANE_AVX2 inline F64x4 high_halves(F64x4 a, F64x4 b) noexcept {
-  return __builtin_shufflevector(a, b, 2, 3, 6, 7);
+  return shuffle<2, 3, 6, 7>(a, b);
 }
 // {a3, a2, a1, a0}.
-MORVANE_AVX2 inline F64x4 reversed(F64x4 a) noexcept {
-  return __builtin_shufflevector(a, a, 3, 2, 1, 0);
-}
+MORVANE_AVX2 inline F64x4 reversed(F64x4 a) noexcept { return shuffle<3, 2, 1, 0>(a, a); }
 MORVANE_AVX2 inline double first(F64x4 x) noexcept { return x[0]; }
 
 // The low and the high 32 bits of four 64-bit words from p (any alignment), as doubles:
@@ -146,6 +154,6 @@ inline void store_words(uint64_t* p, F64x4 x) noexcept {
 
 #endif
 
-}  // namespace morvane::f64x4
+}  // namespace morvane::limbs::f64x4
 
 #endif

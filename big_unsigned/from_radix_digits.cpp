@@ -1,6 +1,6 @@
 // Digits in radix 2, 8 or 16 to a value: each digit is a fixed number of bits, so they are
 // placed, not multiplied in.
-#include <cstddef>
+#include <stddef.h>
 
 #include "base/ascii.h"
 #include "base/move.h"
@@ -38,9 +38,8 @@ BigUnsigned BigUnsigned::from_radix_digits(base::TextView digits, unsigned radix
       return BigUnsigned();
   }
   // ceil(n * width / 64) without forming n * width, which could wrap for huge n.
-  const std::size_t n = digits.size();
-  const std::size_t count =
-      n / kLimbBits * width + (n % kLimbBits * width + kLimbBits - 1) / kLimbBits;
+  const size_t n = digits.size();
+  const size_t count = n / kLimbBits * width + (n % kLimbBits * width + kLimbBits - 1) / kLimbBits;
   limbs::check_limb_count(count);
   base::List<Limb> out(count);
   // Walk up from the least significant digit, gathering a limb's bits in a register; a
@@ -48,7 +47,7 @@ BigUnsigned BigUnsigned::from_radix_digits(base::TextView digits, unsigned radix
   Limb* limb = out.data();
   Limb gathered = 0;
   unsigned filled = 0;
-  for (std::size_t i = n; i-- > 0;) {
+  for (size_t i = n; i-- > 0;) {
     const Limb value = radix_digit_value(digits[i], radix);
     gathered |= value << filled;
     filled += width;

@@ -3,11 +3,13 @@
 // least there.
 #pragma once
 
-#include <cstdint>
+#include "base/config.h"
+
+#include <stdint.h>
 
 namespace morvane::limbs {
 
-using Limb = std::uint64_t;
+using Limb = uint64_t;
 
 inline constexpr unsigned kLimbBits = 64;
 

@@ -2,12 +2,15 @@
 // BigUnsigned is written in. Each function touches exactly the limbs it is given.
 #pragma once
 
+#include <stddef.h>
+#include <stdint.h>
 #include <string.h>
-#include <cstddef>
-#include <cstdint>
 
 #include "base/allocate.h"
-#include "base/platform.h"
+#include "base/bits.h"
+#include "base/buffer.h"
+#include "base/cpu.h"
+#include "base/uint128.h"
 #include "big_unsigned/limb.h"
 
 #ifdef MORVANE_HAVE_X86_64_ASM
@@ -18,49 +21,25 @@ namespace morvane::limbs {
 
 using DoubleLimb = base::WideUint;
 
-// Owns limbs that are always written before they are read: no zero-filling pass over them.
-class LimbBuffer {
- public:
-  LimbBuffer() noexcept = default;
-  explicit LimbBuffer(std::size_t n) {
-    if (n != 0) data_ = static_cast<Limb*>(base::allocate(n, sizeof(Limb)));
-  }
-  LimbBuffer(LimbBuffer&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
-  LimbBuffer& operator=(LimbBuffer&& other) noexcept {
-    if (this != &other) {
-      base::deallocate(data_);
-      data_ = other.data_;
-      other.data_ = nullptr;
-    }
-    return *this;
-  }
-  ~LimbBuffer() { base::deallocate(data_); }
+using LimbBuffer = base::Buffer<Limb>;
 
-  Limb* get() const noexcept { return data_; }
-  Limb& operator[](std::size_t i) const noexcept { return data_[i]; }
-
- private:
-  Limb* data_ = nullptr;
-};
-
-// Past this many limbs a bit length would not fit in std::uint64_t, or their bytes in
+// Past this many limbs a bit length would not fit in uint64_t, or their bytes in
 // size_t. No memory holds that many, so a count beyond it fails as an allocation would,
 // rather than being left to wrap.
-inline constexpr std::size_t kMaxLimbs =
-    std::size_t(-1) / sizeof(Limb) < std::uint64_t(-1) / kLimbBits
-        ? std::size_t(-1) / sizeof(Limb)
-        : static_cast<std::size_t>(std::uint64_t(-1) / kLimbBits);
+inline constexpr size_t kMaxLimbs = size_t(-1) / sizeof(Limb) < uint64_t(-1) / kLimbBits
+                                        ? size_t(-1) / sizeof(Limb)
+                                        : static_cast<size_t>(uint64_t(-1) / kLimbBits);
 
-inline void check_limb_count(std::size_t count) noexcept {
+inline void check_limb_count(size_t count) noexcept {
   if (count > kMaxLimbs) base::out_of_memory();
 }
 
 // std::copy and std::fill without <algorithm> (base/README.md says why). The ranges of
 // copy must not overlap.
-inline void copy(Limb* to, const Limb* from, std::size_t n) noexcept {
+inline void copy(Limb* to, const Limb* from, size_t n) noexcept {
   if (n != 0) memcpy(to, from, n * sizeof(Limb));
 }
-inline void zero(Limb* x, std::size_t n) noexcept {
+inline void zero(Limb* x, size_t n) noexcept {
   if (n != 0) memset(x, 0, n * sizeof(Limb));
 }
 
@@ -69,9 +48,9 @@ inline constexpr unsigned bit_width(Limb x) noexcept { return base::bit_width(x)
 
 // x = x * m + a over n limbs; returns the limb carried out of the top. With n == 0 the
 // carry is just a.
-inline Limb mul_1_add(Limb* x, std::size_t n, Limb m, Limb a) noexcept {
+inline Limb mul_1_add(Limb* x, size_t n, Limb m, Limb a) noexcept {
   Limb carry = a;
-  std::size_t i = 0;
+  size_t i = 0;
 #ifdef MORVANE_HAVE_X86_64_ASM
   if (n >= 4 && base::has_x86_adx()) {
     // The odd limbs first, then the rest four at a time.
@@ -93,9 +72,9 @@ inline Limb mul_1_add(Limb* x, std::size_t n, Limb m, Limb a) noexcept {
 }
 
 // r[0, n) += a[0, n) * m; returns the carry limb.
-inline Limb addmul_1(Limb* r, const Limb* a, std::size_t n, Limb m) noexcept {
+inline Limb addmul_1(Limb* r, const Limb* a, size_t n, Limb m) noexcept {
   Limb carry = 0;
-  std::size_t i = 0;
+  size_t i = 0;
 #ifdef MORVANE_HAVE_X86_64_ASM
   if (n >= 4 && base::has_x86_adx()) {
     for (; i < n % 4; ++i) {
@@ -116,16 +95,16 @@ inline Limb addmul_1(Limb* r, const Limb* a, std::size_t n, Limb m) noexcept {
 }
 
 // The count of limbs left after dropping most significant zero limbs.
-inline std::size_t normalized_size(const Limb* x, std::size_t n) noexcept {
+inline size_t normalized_size(const Limb* x, size_t n) noexcept {
   while (n > 0 && x[n - 1] == 0) --n;
   return n;
 }
 
 // 0 for n == 0, else one more than the position of the highest set bit. The top limb must
-// be nonzero, and 64 * n must fit in std::uint64_t.
-inline std::uint64_t bit_length(const Limb* x, std::size_t n) noexcept {
+// be nonzero, and 64 * n must fit in uint64_t.
+inline uint64_t bit_length(const Limb* x, size_t n) noexcept {
   if (n == 0) return 0;
-  return std::uint64_t{kLimbBits} * (n - 1) + bit_width(x[n - 1]);
+  return uint64_t{kLimbBits} * (n - 1) + bit_width(x[n - 1]);
 }
 
 }  // namespace morvane::limbs

@@ -1,9 +1,9 @@
-// The limb loops in x86-64 assembly, for GCC and clang (base/platform.h decides). Each
+// The limb loops in x86-64 assembly, for GCC and clang (base/config.h decides). Each
 // handles a multiple of four limbs (mul_1_twice_adx: of two); their callers run the rest and
 // choose between these and the portable loops.
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "big_unsigned/limb.h"
 
@@ -16,10 +16,10 @@ namespace morvane::limbs {
 // r[0, n) += a[0, n) * m + carry for n a multiple of 4; returns the carry limb. The loop
 // counts up to zero in rcx so that jrcxz, which reads no flags, can end it. volatile, since
 // a caller may drop the carry but never the stores.
-inline Limb addmul_1_adx(Limb* r, const Limb* a, std::size_t n, Limb m, Limb carry) noexcept {
+inline Limb addmul_1_adx(Limb* r, const Limb* a, size_t n, Limb m, Limb carry) noexcept {
   Limb lo = 0;
   Limb hi = 0;
-  std::ptrdiff_t i = -static_cast<std::ptrdiff_t>(n);
+  ptrdiff_t i = -static_cast<ptrdiff_t>(n);
   __asm__ volatile(
       "xor %[lo], %[lo]\n\t"
       "1:\n\t"
@@ -53,10 +53,10 @@ inline Limb addmul_1_adx(Limb* r, const Limb* a, std::size_t n, Limb m, Limb car
 }
 
 // x[0, n) = x * m + carry for n a multiple of 4; returns the carry limb.
-inline Limb mul_1_adx(Limb* x, std::size_t n, Limb m, Limb carry) noexcept {
+inline Limb mul_1_adx(Limb* x, size_t n, Limb m, Limb carry) noexcept {
   Limb lo = 0;
   Limb hi = 0;
-  std::ptrdiff_t i = -static_cast<std::ptrdiff_t>(n);
+  ptrdiff_t i = -static_cast<ptrdiff_t>(n);
   __asm__ volatile(
       "xor %[lo], %[lo]\n\t"
       "1:\n\t"
@@ -87,11 +87,11 @@ inline Limb mul_1_adx(Limb* x, std::size_t n, Limb m, Limb carry) noexcept {
 // x[0, n) = (x * m + first) * m + second for n a multiple of 2, in one pass: the first
 // product's carries run on adcx and the second's, which takes each limb of the first as
 // soon as it is made, on adox. Returns the two carry limbs in first and second.
-inline void mul_1_twice_adx(Limb* x, std::size_t n, Limb m, Limb& first, Limb& second) noexcept {
+inline void mul_1_twice_adx(Limb* x, size_t n, Limb m, Limb& first, Limb& second) noexcept {
   Limb lo = 0;
   Limb hi_first = 0;
   Limb hi_second = 0;
-  std::ptrdiff_t i = -static_cast<std::ptrdiff_t>(n);
+  ptrdiff_t i = -static_cast<ptrdiff_t>(n);
   __asm__ volatile(
       "xor %[lo], %[lo]\n\t"
       "1:\n\t"
@@ -120,35 +120,35 @@ inline void mul_1_twice_adx(Limb* x, std::size_t n, Limb m, Limb& first, Limb& s
 
 // x[0, n) += y[0, n) + carry (0 or 1) for n a multiple of 4 (sub: -= y + borrow); returns
 // the carry (borrow) out. Adding -1 to the carry puts it into CF.
-#define MORVANE_LIMBS_ADC_LOOP(op)                    \
-  Limb t = 0;                                         \
-  std::ptrdiff_t i = -static_cast<std::ptrdiff_t>(n); \
-  __asm__ volatile(                                   \
-      "add $-1, %[c]\n\t"                             \
-      "1:\n\t"                                        \
-      "jrcxz 2f\n\t"                                  \
-      "mov (%[y],%[i],8), %[t]\n\t" op                \
-      " %[t], (%[x],%[i],8)\n\t"                      \
-      "mov 8(%[y],%[i],8), %[t]\n\t" op               \
-      " %[t], 8(%[x],%[i],8)\n\t"                     \
-      "mov 16(%[y],%[i],8), %[t]\n\t" op              \
-      " %[t], 16(%[x],%[i],8)\n\t"                    \
-      "mov 24(%[y],%[i],8), %[t]\n\t" op              \
-      " %[t], 24(%[x],%[i],8)\n\t"                    \
-      "lea 4(%[i]), %[i]\n\t"                         \
-      "jmp 1b\n\t"                                    \
-      "2:\n\t"                                        \
-      "mov $0, %[c]\n\t"                              \
-      "adc $0, %[c]\n\t"                              \
-      : [c] "+&r"(carry), [t] "=&r"(t), [i] "+&c"(i)  \
-      : [x] "r"(x + n), [y] "r"(y + n)                \
-      : "cc", "memory");                              \
+#define MORVANE_LIMBS_ADC_LOOP(op)                   \
+  Limb t = 0;                                        \
+  ptrdiff_t i = -static_cast<ptrdiff_t>(n);          \
+  __asm__ volatile(                                  \
+      "add $-1, %[c]\n\t"                            \
+      "1:\n\t"                                       \
+      "jrcxz 2f\n\t"                                 \
+      "mov (%[y],%[i],8), %[t]\n\t" op               \
+      " %[t], (%[x],%[i],8)\n\t"                     \
+      "mov 8(%[y],%[i],8), %[t]\n\t" op              \
+      " %[t], 8(%[x],%[i],8)\n\t"                    \
+      "mov 16(%[y],%[i],8), %[t]\n\t" op             \
+      " %[t], 16(%[x],%[i],8)\n\t"                   \
+      "mov 24(%[y],%[i],8), %[t]\n\t" op             \
+      " %[t], 24(%[x],%[i],8)\n\t"                   \
+      "lea 4(%[i]), %[i]\n\t"                        \
+      "jmp 1b\n\t"                                   \
+      "2:\n\t"                                       \
+      "mov $0, %[c]\n\t"                             \
+      "adc $0, %[c]\n\t"                             \
+      : [c] "+&r"(carry), [t] "=&r"(t), [i] "+&c"(i) \
+      : [x] "r"(x + n), [y] "r"(y + n)               \
+      : "cc", "memory");                             \
   return carry
 
-inline Limb add_n_adc(Limb* x, const Limb* y, std::size_t n, Limb carry) noexcept {
+inline Limb add_n_adc(Limb* x, const Limb* y, size_t n, Limb carry) noexcept {
   MORVANE_LIMBS_ADC_LOOP("adc");
 }
-inline Limb sub_n_sbb(Limb* x, const Limb* y, std::size_t n, Limb carry) noexcept {
+inline Limb sub_n_sbb(Limb* x, const Limb* y, size_t n, Limb carry) noexcept {
   MORVANE_LIMBS_ADC_LOOP("sbb");
 }
 #undef MORVANE_LIMBS_ADC_LOOP

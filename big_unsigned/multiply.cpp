@@ -1,6 +1,6 @@
 #include "big_unsigned/multiply.h"
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "base/move.h"
 #include "big_unsigned/ntt.h"
@@ -9,16 +9,16 @@ namespace morvane::limbs {
 namespace {
 
 // Schoolbook with the longer factor in the inner loop, na >= nb >= 1.
-void schoolbook(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) noexcept {
+void schoolbook(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb) noexcept {
   copy(out, a, na);
   out[na] = mul_1_add(out, na, b[0], 0);
-  for (std::size_t j = 1; j < nb; ++j) out[na + j] = addmul_1(out + j, a, na, b[j]);
+  for (size_t j = 1; j < nb; ++j) out[na + j] = addmul_1(out + j, a, na, b[j]);
 }
 
 // out[0, 2n) = a^2 by the schoolbook, n >= 1: each product a_i a_j with i < j once, then
 // doubled, then the squares a_i^2: about half the multiplications of a * a. The powers of
 // ten that decimal parsing makes are squares.
-void sqr_schoolbook(Limb* out, const Limb* a, std::size_t n) noexcept {
+void sqr_schoolbook(Limb* out, const Limb* a, size_t n) noexcept {
   if (n == 1) {
     const DoubleLimb square = static_cast<DoubleLimb>(a[0]) * a[0];
     out[0] = static_cast<Limb>(square);
@@ -30,18 +30,18 @@ void sqr_schoolbook(Limb* out, const Limb* a, std::size_t n) noexcept {
   out[0] = 0;
   copy(out + 1, a + 1, n - 1);
   out[n] = mul_1_add(out + 1, n - 1, a[0], 0);
-  for (std::size_t i = 1; i + 1 < n; ++i) {
+  for (size_t i = 1; i + 1 < n; ++i) {
     out[n + i] = addmul_1(out + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
   }
   out[2 * n - 1] = 0;
   Limb shifted_out = 0;
-  for (std::size_t k = 0; k < 2 * n; ++k) {
+  for (size_t k = 0; k < 2 * n; ++k) {
     const Limb limb = out[k];
     out[k] = (limb << 1) | shifted_out;
     shifted_out = limb >> (kLimbBits - 1);
   }
   Limb carry = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     const DoubleLimb square = static_cast<DoubleLimb>(a[i]) * a[i];
     const DoubleLimb low = static_cast<DoubleLimb>(out[2 * i]) + static_cast<Limb>(square) + carry;
     const DoubleLimb high = static_cast<DoubleLimb>(out[2 * i + 1]) +
@@ -53,10 +53,10 @@ void sqr_schoolbook(Limb* out, const Limb* a, std::size_t n) noexcept {
 }
 
 // out[0, n) = |x - y| for x of n limbs and y of ny <= n limbs; true when y > x.
-bool sub_abs(Limb* out, const Limb* x, std::size_t n, const Limb* y, std::size_t ny) noexcept {
+bool sub_abs(Limb* out, const Limb* x, size_t n, const Limb* y, size_t ny) noexcept {
   bool y_larger = false;
   if (normalized_size(x + ny, n - ny) == 0) {
-    std::size_t i = ny;
+    size_t i = ny;
     while (i > 0 && x[i - 1] == y[i - 1]) --i;
     y_larger = i > 0 && y[i - 1] > x[i - 1];
   }
@@ -73,21 +73,19 @@ bool sub_abs(Limb* out, const Limb* x, std::size_t n, const Limb* y, std::size_t
 }
 
 // The smaller factor's size from which a product of n limbs goes to the transforms.
-std::size_t ntt_threshold(std::size_t n) noexcept {
-  return ntt_uses_avx2(n) ? kAvx2NttThreshold : kNttThreshold;
+size_t ntt_threshold(size_t n) noexcept {
+  return ntt_backend(n) == NttBackend::kAvx2 ? kAvx2NttThreshold : kNttThreshold;
 }
 
 template <bool kUseNtt>
-void mul_rec(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
-             Limb* scratch);
+void mul_rec(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, Limb* scratch);
 
 // One Karatsuba step for ceil(na / 2) < nb <= na: with a = a0 + a1 B^m, b = b0 + b1 B^m,
 // a b = z0 + (z0 + z2 - (a0 - a1)(b0 - b1)) B^m + z2 B^2m. The subtractive form keeps every
 // middle factor within m limbs.
 template <bool kUseNtt>
-void karatsuba_step(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
-                    Limb* scratch) {
-  const std::size_t m = (na + 1) / 2;
+void karatsuba_step(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, Limb* scratch) {
+  const size_t m = (na + 1) / 2;
   Limb* da = scratch;
   Limb* db = scratch + m;
   Limb* z1 = scratch + 2 * m;
@@ -101,7 +99,7 @@ void karatsuba_step(Limb* out, const Limb* a, std::size_t na, const Limb* b, std
   mul_rec<kUseNtt>(out + 2 * m, a + m, na - m, b + m, nb - m, rest);
   // The middle term z0 + z2 -/+ |a0 - a1| |b0 - b1| = a0 b1 + a1 b0 >= 0, kept as 2m limbs
   // and a small top carry that the sign of the difference cannot take below zero.
-  const std::size_t n2 = na + nb - 2 * m;
+  const size_t n2 = na + nb - 2 * m;
   Limb* mid = rest;  // the recursion is done with rest
   copy(mid, out, 2 * m);
   Limb top = add_1(mid + n2, 2 * m - n2, add_n(mid, out + 2 * m, n2));
@@ -117,21 +115,19 @@ void karatsuba_step(Limb* out, const Limb* a, std::size_t na, const Limb* b, std
 
 // a much longer than b: b times each nb-limb slice of a, added in place.
 template <bool kUseNtt>
-void mul_unbalanced(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
-                    Limb* scratch) {
+void mul_unbalanced(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, Limb* scratch) {
   mul_rec<kUseNtt>(out, a, nb, b, nb, scratch);
   Limb* tmp = scratch;
   Limb* rest = scratch + 2 * nb;
-  for (std::size_t k = nb; k < na; k += nb) {
-    const std::size_t len = nb < na - k ? nb : na - k;
+  for (size_t k = nb; k < na; k += nb) {
+    const size_t len = nb < na - k ? nb : na - k;
     mul_rec<kUseNtt>(tmp, a + k, len, b, nb, rest);
     add_slice_product(out + k, tmp, nb, len);
   }
 }
 
 template <bool kUseNtt>
-void mul_rec(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
-             Limb* scratch) {
+void mul_rec(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, Limb* scratch) {
   if (na < nb) {
     base::swap(a, b);
     base::swap(na, nb);
@@ -153,14 +149,14 @@ void mul_rec(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_
 
 }  // namespace
 
-Limb add_n(Limb* x, const Limb* y, std::size_t n) noexcept {
+Limb add_n(Limb* x, const Limb* y, size_t n) noexcept {
   Limb carry = 0;
-  std::size_t i = 0;
+  size_t i = 0;
 #ifdef MORVANE_HAVE_X86_64_ASM
   // Plain adc, which every x86-64 has; the odd limbs go first.
-  const std::size_t odd = n >= 4 ? n % 4 : n;
+  const size_t odd = n >= 4 ? n % 4 : n;
 #else
-  const std::size_t odd = n;
+  const size_t odd = n;
 #endif
   for (; i < odd; ++i) {
     const Limb s = x[i] + y[i];
@@ -174,13 +170,13 @@ Limb add_n(Limb* x, const Limb* y, std::size_t n) noexcept {
   return carry;
 }
 
-Limb sub_n(Limb* x, const Limb* y, std::size_t n) noexcept {
+Limb sub_n(Limb* x, const Limb* y, size_t n) noexcept {
   Limb borrow = 0;
-  std::size_t i = 0;
+  size_t i = 0;
 #ifdef MORVANE_HAVE_X86_64_ASM
-  const std::size_t odd = n >= 4 ? n % 4 : n;
+  const size_t odd = n >= 4 ? n % 4 : n;
 #else
-  const std::size_t odd = n;
+  const size_t odd = n;
 #endif
   for (; i < odd; ++i) {
     const Limb d = x[i] - y[i];
@@ -194,16 +190,16 @@ Limb sub_n(Limb* x, const Limb* y, std::size_t n) noexcept {
   return borrow;
 }
 
-Limb add_1(Limb* x, std::size_t n, Limb carry) noexcept {
-  for (std::size_t i = 0; i < n && carry != 0; ++i) {
+Limb add_1(Limb* x, size_t n, Limb carry) noexcept {
+  for (size_t i = 0; i < n && carry != 0; ++i) {
     x[i] += carry;
     carry = x[i] < carry ? 1 : 0;
   }
   return carry;
 }
 
-Limb sub_1(Limb* x, std::size_t n, Limb borrow) noexcept {
-  for (std::size_t i = 0; i < n && borrow != 0; ++i) {
+Limb sub_1(Limb* x, size_t n, Limb borrow) noexcept {
+  for (size_t i = 0; i < n && borrow != 0; ++i) {
     const Limb before = x[i];
     x[i] -= borrow;
     borrow = before < borrow ? 1 : 0;
@@ -211,28 +207,28 @@ Limb sub_1(Limb* x, std::size_t n, Limb borrow) noexcept {
   return borrow;
 }
 
-Limb add_into(Limb* x, std::size_t n, const Limb* y, std::size_t m) noexcept {
+Limb add_into(Limb* x, size_t n, const Limb* y, size_t m) noexcept {
   return add_1(x + m, n - m, add_n(x, y, m));
 }
 
-void add_slice_product(Limb* out, const Limb* product, std::size_t n, std::size_t len) noexcept {
+void add_slice_product(Limb* out, const Limb* product, size_t n, size_t len) noexcept {
   copy(out + n, product + n, len);
   add_1(out + n, len, add_n(out, product, n));
 }
 
-std::size_t mul_scratch_size(std::size_t na, std::size_t nb) noexcept {
+size_t mul_scratch_size(size_t na, size_t nb) noexcept {
   // A Karatsuba step takes 4 ceil(na / 2) and recurses on half the size; an unbalanced
   // slice takes 2 nb <= na and recurses on nb. Both stay under 4 na plus the rounding up,
   // at most 4 limbs a level, and each level at least halves a size_t.
-  constexpr std::size_t kMaxDepth = sizeof(std::size_t) * 8;
+  constexpr size_t kMaxDepth = sizeof(size_t) * 8;
   return 4 * (na > nb ? na : nb) + 4 * kMaxDepth;
 }
 
-void mul(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* scratch) {
+void mul(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, Limb* scratch) {
   mul_rec<true>(out, a, na, b, nb, scratch);
 }
 
-void mul_schoolbook(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
+void mul_schoolbook(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb) {
   if (na < nb) {
     base::swap(a, b);
     base::swap(na, nb);
@@ -240,8 +236,7 @@ void mul_schoolbook(Limb* out, const Limb* a, std::size_t na, const Limb* b, std
   schoolbook(out, a, na, b, nb);
 }
 
-void mul_karatsuba(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb,
-                   Limb* scratch) {
+void mul_karatsuba(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, Limb* scratch) {
   mul_rec<false>(out, a, na, b, nb, scratch);
 }
 

@@ -1,195 +1,71 @@
 #include "big_unsigned/ntt.h"
 
-#include <cstddef>
+#include <stddef.h>
 
-#include "big_unsigned/ntt_prime.h"
-#include "big_unsigned/ntt_transform.h"
+#include "base/cpu.h"
 
 namespace morvane::limbs {
-namespace {
 
-using ntt::inverse;
-using ntt::kMaxLog;
-using ntt::kPrimes;
-using ntt::load_forward;
-using ntt::make_twiddles;
-using ntt::mont_mul;
-using ntt::pow_mod;
-using ntt::Prime;
-using ntt::reduce_2p;
-using ntt::reduce_p;
-using ntt::to_montgomery;
-
-void pointwise(Limb* x, const Limb* y, std::size_t n, Prime f) noexcept {
-  for (std::size_t i = 0; i < n; ++i) x[i] = mont_mul(x[i], y[i], f);
-}
-
-unsigned log_points(std::size_t n) noexcept {
-  const unsigned log_n = bit_width(n - 1);
-  return log_n > 1 ? log_n : 1;
-}
-
-// Garner's constants: p0^-1 mod p1, (p0 p1)^-1 mod p2 and p1^-1 mod p2, in Montgomery form.
-constexpr Limb kInv0Mod1 =
-    to_montgomery(pow_mod(kPrimes[0].p % kPrimes[1].p, kPrimes[1].p - 2, kPrimes[1].p), kPrimes[1]);
-constexpr Limb kInv01Mod2 =
-    to_montgomery(pow_mod(static_cast<Limb>(static_cast<DoubleLimb>(kPrimes[0].p % kPrimes[2].p) *
-                                            (kPrimes[1].p % kPrimes[2].p) % kPrimes[2].p),
-                          kPrimes[2].p - 2, kPrimes[2].p),
-                  kPrimes[2]);
-constexpr Limb kInv1Mod2 =
-    to_montgomery(pow_mod(kPrimes[1].p % kPrimes[2].p, kPrimes[2].p - 2, kPrimes[2].p), kPrimes[2]);
-constexpr DoubleLimb kP01 = static_cast<DoubleLimb>(kPrimes[0].p) * kPrimes[1].p;
-
-// The Montgomery factor that turns an inverse transform's output (n c R^-1, from one
-// Montgomery product) into c: n^-1 R^2.
-Limb unscale_factor(unsigned log_n, const Prime& f) noexcept {
-  const Limb inv_n = f.p - ((f.p - 1) >> log_n);
-  return reduce_p(mont_mul(mont_mul(inv_n, f.r2, f), f.r2, f), f);
-}
-
-// out[0, count) = the coefficients in res (one inverse transform per prime, n points
-// each), with their carries.
-void recombine(Limb* out, std::size_t count, const Limb* res, unsigned log_n) noexcept {
-  const std::size_t n = std::size_t{1} << log_n;
-  const Prime f0 = kPrimes[0];
-  const Prime f1 = kPrimes[1];
-  const Prime f2 = kPrimes[2];
-  const Limb k0 = unscale_factor(log_n, f0);
-  const Limb k1 = unscale_factor(log_n, f1);
-  const Limb k2 = unscale_factor(log_n, f2);
-  const Limb p01_lo = static_cast<Limb>(kP01);
-  const Limb p01_hi = static_cast<Limb>(kP01 >> 64);
-  DoubleLimb carry = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const Limb r0 = reduce_p(mont_mul(res[i], k0, f0), f0);
-    const Limb r1 = reduce_p(mont_mul(res[n + i], k1, f1), f1);
-    const Limb r2 = reduce_p(mont_mul(res[2 * n + i], k2, f2), f2);
-    // x = r0 + p0 t1 + p0 p1 t2. r0 < p0 < 2 p1 < 4 p2 keeps each difference positive.
-    const Limb t1 = reduce_p(mont_mul(r1 + f1.p2 - r0, kInv0Mod1, f1), f1);
-    const Limb u = mont_mul(r2 + f2.p2 - r0, kInv01Mod2, f2);
-    const Limb v = mont_mul(t1, kInv1Mod2, f2);
-    const Limb t2 = reduce_p(reduce_2p(u - v + f2.p2, f2), f2);
-    // r0 + p0 t1 < p0 p1 < 2^124, and p01_lo t2 < 2^126: no wrap.
-    const DoubleLimb low =
-        static_cast<DoubleLimb>(f0.p) * t1 + r0 + static_cast<DoubleLimb>(p01_lo) * t2;
-    const DoubleLimb high = static_cast<DoubleLimb>(p01_hi) * t2 + (low >> 64);
-    const DoubleLimb sum =
-        static_cast<DoubleLimb>(static_cast<Limb>(low)) + static_cast<Limb>(carry);
-    out[i] = static_cast<Limb>(sum);
-    carry = (carry >> 64) + high + (sum >> 64);
-  }
-}
-
-}  // namespace
-
-// Compared in 64 bits: with a 32-bit size_t, 1 << kMaxLog would not fit.
-bool ntt_fits(std::size_t n) noexcept {
-  return n >= 2 && std::uint64_t{n} <= (std::uint64_t{1} << kMaxLog);
-}
-
-unsigned ntt_log_points(std::size_t n) noexcept { return log_points(n); }
-
-bool ntt_uses_avx2(std::size_t n) noexcept {
+NttBackend ntt_backend(size_t n) noexcept {
 #ifdef MORVANE_HAVE_X86_64_AVX2
-  return ntt_avx2::fits(n) && ntt_avx2::available();
+  if (ntt_avx2::fits(n) && base::has_x86_avx2_fma()) return NttBackend::kAvx2;
 #else
   static_cast<void>(n);
-  return false;
 #endif
+  return NttBackend::k62Bit;
 }
 
-NttPlan::NttPlan(unsigned log_n) : log_n_(log_n > 1 ? log_n : 1) {
+// The 62-bit transforms reach further than the AVX2 ones.
+bool ntt_fits(size_t n) noexcept { return ntt62::fits(n); }
+
+void mul_ntt(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb) {
 #ifdef MORVANE_HAVE_X86_64_AVX2
-  if (ntt_uses_avx2(std::size_t{1} << log_n_)) {
-    avx2_ = true;
-    log_n_ = ntt_avx2::log_points(std::size_t{1} << log_n_);
-    avx2_plan_ = ntt_avx2::Plan(log_n_);
-    return;
-  }
-#endif
-  const std::size_t per_prime = std::size_t{2} << log_n_;
-  twiddles_ = LimbBuffer(3 * per_prime);
-  work_ = LimbBuffer(std::size_t{3} << log_n_);
-  for (int k = 0; k < 3; ++k) make_twiddles(twiddles_.get() + k * per_prime, log_n_, kPrimes[k]);
-}
-
-const Limb* NttPlan::twiddles(int prime) const noexcept {
-  return twiddles_.get() + static_cast<std::size_t>(prime) * (std::size_t{2} << log_n_);
-}
-
-void mul_ntt(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
-  const std::size_t count = na + nb;
-#ifdef MORVANE_HAVE_X86_64_AVX2
-  if (ntt_uses_avx2(count)) {
+  if (ntt_backend(na + nb) == NttBackend::kAvx2) {
     ntt_avx2::mul(out, a, na, b, nb);
     return;
   }
 #endif
-  const unsigned log_n = log_points(count);
-  const std::size_t n = std::size_t{1} << log_n;
-  const bool square = a == b && na == nb;
-  const NttPlan plan(log_n);
-  Limb* res = plan.work();
-  const LimbBuffer other(square ? 0 : n);
-  for (int k = 0; k < 3; ++k) {
-    const Prime& f = kPrimes[k];
-    const Limb* tw = plan.twiddles(k);
-    Limb* x = res + k * n;
-    load_forward(x, n, a, na, tw, f);
-    if (square) {
-      pointwise(x, x, n, f);
-    } else {
-      load_forward(other.get(), n, b, nb, tw, f);
-      pointwise(x, other.get(), n, f);
-    }
-    inverse(x, n, tw, f);
-  }
-  recombine(out, count, res, log_n);
+  ntt62::mul(out, a, na, b, nb);
 }
 
-NttFactor::NttFactor(const NttPlan& plan, const Limb* b, std::size_t nb, std::size_t max_other)
-    : plan_(&plan), nb_(nb), log_n_(log_points(nb + max_other)) {
+NttPlan::NttPlan(size_t largest_product) : NttPlan(largest_product, ntt_backend(largest_product)) {}
+
+NttPlan::NttPlan(size_t largest_product, NttBackend backend) : backend_(backend) {
 #ifdef MORVANE_HAVE_X86_64_AVX2
-  if (plan.avx2_) {
-    avx2_factor_ = ntt_avx2::Factor(plan.avx2_plan_, b, nb, max_other);
+  if (backend == NttBackend::kAvx2) {
+    avx2_ = ntt_avx2::Plan(ntt_avx2::log_points(largest_product));
     return;
   }
 #endif
-  const std::size_t n = std::size_t{1} << log_n_;
-  transform_ = LimbBuffer(3 * n);
-
-  for (int k = 0; k < 3; ++k) {
-    Limb* x = transform_.get() + k * n;
-    load_forward(x, n, b, nb, plan.twiddles(k), kPrimes[k]);
-  }
+  plan62_ = ntt62::Plan(ntt62::log_points(largest_product));
 }
 
-std::size_t NttFactor::capacity() const noexcept {
+NttFactor::NttFactor(const NttPlan& plan, const Limb* b, size_t nb, size_t max_other) {
 #ifdef MORVANE_HAVE_X86_64_AVX2
-  if (plan_->avx2_) return avx2_factor_.capacity();
-#endif
-  return (std::size_t{1} << log_n_) - nb_;
-}
-
-void NttFactor::mul(Limb* out, const Limb* a, std::size_t na) const {
-#ifdef MORVANE_HAVE_X86_64_AVX2
-  if (plan_->avx2_) {
-    avx2_factor_.mul(out, a, na);
+  backend_ = plan.backend_;
+  if (backend_ == NttBackend::kAvx2) {
+    avx2_ = ntt_avx2::Factor(plan.avx2_, b, nb, max_other);
     return;
   }
 #endif
-  Limb* work = plan_->work();
-  const std::size_t n = std::size_t{1} << log_n_;
-  for (int k = 0; k < 3; ++k) {
-    const Prime& f = kPrimes[k];
-    const Limb* tw = plan_->twiddles(k);
-    Limb* x = work + k * n;
-    load_forward(x, n, a, na, tw, f);
-    pointwise(x, transform_.get() + k * n, n, f);
-    inverse(x, n, tw, f);
+  factor62_ = ntt62::Factor(plan.plan62_, b, nb, max_other);
+}
+
+size_t NttFactor::capacity() const noexcept {
+#ifdef MORVANE_HAVE_X86_64_AVX2
+  if (backend_ == NttBackend::kAvx2) return avx2_.capacity();
+#endif
+  return factor62_.capacity();
+}
+
+void NttFactor::mul(Limb* out, const Limb* a, size_t na) const {
+#ifdef MORVANE_HAVE_X86_64_AVX2
+  if (backend_ == NttBackend::kAvx2) {
+    avx2_.mul(out, a, na);
+    return;
   }
-  recombine(out, na + nb_, work, log_n_);
+#endif
+  factor62_.mul(out, a, na);
 }
 
 }  // namespace morvane::limbs

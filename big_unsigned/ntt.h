@@ -1,51 +1,50 @@
-// Multiplication by number-theoretic transforms: each limb is one coefficient, the
-// convolution is taken modulo three primes just under 2^62 and put back together by the
-// Chinese remainder theorem. Cost O(n log n), against Karatsuba's O(n^1.585).
-//
-// Where the processor has AVX2 and FMA, products of up to 2^21 limbs go to the transforms
-// of ntt_avx2.h instead, over primes of 50 bits in double precision; the 62-bit ones here
-// are the portable path, and serve the larger products.
+// Multiplication by number-theoretic transforms, as products of large factors take it:
+// cost O(n log n), against Karatsuba's O(n^1.585). Two backends do the work, with the same
+// small interface and nothing of each other: the 62-bit transforms of ntt62.h, standard
+// C++ everywhere, and the AVX2 ones of ntt_avx2.h, over 50-bit primes in doubles, about
+// twice as fast where the processor has them, for products of up to 2^21 limbs. A plan
+// picks its backend once, when it is made.
 #pragma once
 
-#include <cstddef>
+#include "base/config.h"
 
-#include "base/platform.h"
+#include <stddef.h>
+
 #include "big_unsigned/limbs.h"
+#include "big_unsigned/ntt62.h"
 #include "big_unsigned/ntt_avx2.h"
 
 namespace morvane::limbs {
 
-// Whether a product of n limbs fits a transform the primes support.
-bool ntt_fits(std::size_t n) noexcept;
+enum class NttBackend { k62Bit, kAvx2 };
+
+// The backend for products of n limbs on this processor.
+NttBackend ntt_backend(size_t n) noexcept;
+
+// Whether a product of n limbs fits a transform.
+bool ntt_fits(size_t n) noexcept;
 
 // out[0, na + nb) = a * b for na, nb >= 1 with ntt_fits(na + nb); out must not overlap
 // a or b. Allocates its own buffers. Squares take one transform less when b == a.
-void mul_ntt(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb);
+void mul_ntt(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb);
 
-// The number of points a transform for a product of n limbs takes, as a power of two.
-unsigned ntt_log_points(std::size_t n) noexcept;
-
-// Whether a product of n limbs goes to the AVX2 transforms, which pay off at other sizes.
-bool ntt_uses_avx2(std::size_t n) noexcept;
-
-// Roots of unity for every transform of up to 2^log_n points, for each prime: made once
-// and shared by all the products of one conversion.
+// Roots of unity for every transform of products up to a size: made once and shared by all
+// the products of one conversion.
 class NttPlan {
  public:
-  explicit NttPlan(unsigned log_n);
-  unsigned log_points() const noexcept { return log_n_; }
-  const Limb* twiddles(int prime) const noexcept;
-  // Room for one product at a time of the factors made with the plan: 3 2^log_n limbs.
-  Limb* work() const noexcept { return work_.get(); }
+  // For products of up to largest_product limbs (ntt_fits), on the backend that
+  // ntt_backend picks, or on one the caller names (which this processor must run).
+  explicit NttPlan(size_t largest_product);
+  NttPlan(size_t largest_product, NttBackend backend);
+
+  NttBackend backend() const noexcept { return backend_; }
 
  private:
   friend class NttFactor;
-  unsigned log_n_;
-  LimbBuffer twiddles_;
-  LimbBuffer work_;
+  NttBackend backend_;
+  ntt62::Plan plan62_;
 #ifdef MORVANE_HAVE_X86_64_AVX2
-  bool avx2_ = false;
-  ntt_avx2::Plan avx2_plan_;
+  ntt_avx2::Plan avx2_;
 #endif
 };
 
@@ -53,24 +52,22 @@ class NttPlan {
 // every part at one level of its recursion by the same power of ten.
 class NttFactor {
  public:
-  // b (nb >= 1 limbs) ready for products with factors of up to max_other limbs; plan must
-  // cover ntt_log_points(nb + max_other) and outlive the factor.
-  NttFactor(const NttPlan& plan, const Limb* b, std::size_t nb, std::size_t max_other);
+  // b (nb >= 1 limbs) ready for products with factors of up to max_other limbs; the plan
+  // must cover nb + max_other and outlive the factor.
+  NttFactor(const NttPlan& plan, const Limb* b, size_t nb, size_t max_other);
 
   // The longest a that mul takes: max_other, or more where the transform has room.
-  std::size_t capacity() const noexcept;
+  size_t capacity() const noexcept;
 
   // out[0, na + nb) = a * b, for 1 <= na <= capacity(). Works in the plan's buffers, so
   // the factors of one plan serve one product at a time.
-  void mul(Limb* out, const Limb* a, std::size_t na) const;
+  void mul(Limb* out, const Limb* a, size_t na) const;
 
  private:
-  const NttPlan* plan_;
-  std::size_t nb_;
-  unsigned log_n_;
-  LimbBuffer transform_;  // one transform per prime, back to back
+  ntt62::Factor factor62_;
 #ifdef MORVANE_HAVE_X86_64_AVX2
-  ntt_avx2::Factor avx2_factor_;
+  NttBackend backend_;
+  ntt_avx2::Factor avx2_;
 #endif
 };
 

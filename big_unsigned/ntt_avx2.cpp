@@ -2,12 +2,12 @@
 
 #ifdef MORVANE_HAVE_X86_64_AVX2
 
-#include <cstddef>
+#include <stddef.h>
 
-#include "base/allocate.h"
 #include "big_unsigned/f64x4.h"
 #include "big_unsigned/ntt_avx2_prime.h"
 #include "big_unsigned/ntt_avx2_transform.h"
+#include "big_unsigned/ntt_common.h"
 
 namespace morvane::limbs::ntt_avx2 {
 namespace {
@@ -23,11 +23,11 @@ constexpr DoubleLimb kP01 = static_cast<DoubleLimb>(kPrimes[0]) * kPrimes[1];
 // Coefficients recombine in blocks of this many: the vector half of the work for a whole
 // block first, then its carry chain in integers, which reads the residues back from memory
 // long after they were stored rather than from stores still in flight.
-constexpr std::size_t kRecombineBlock = 64;
+constexpr size_t kRecombineBlock = 64;
 
 // Points i to i + 3 of an inverse transform's result x of n points, for i a multiple of 4:
 // the inverse leaves point i in x[(n - i) mod n] (ntt_avx2_transform.h).
-MORVANE_AVX2 inline F64x4 load_point(const double* x, std::size_t n, std::size_t i) noexcept {
+MORVANE_AVX2 inline F64x4 load_point(const double* x, size_t n, size_t i) noexcept {
   if (i == 0) return v::make(x[0], x[n - 1], x[n - 2], x[n - 3]);
   return v::reversed(v::load_unaligned(x + n - i - 3));
 }
@@ -36,9 +36,8 @@ MORVANE_AVX2 inline F64x4 load_point(const double* x, std::size_t n, std::size_t
 // each, of products with a factor divided by n beforehand), with their carries. Garner's
 // form, four at a time in doubles: c = x0 + p0 t1 + p0 p1 t2 with every x and t
 // canonical; then c, below 2^150, in integers.
-MORVANE_AVX2 void recombine(Limb* out, std::size_t count, const double* res,
-                            unsigned log_n) noexcept {
-  const std::size_t n = std::size_t{1} << log_n;
+MORVANE_AVX2 void recombine(Limb* out, size_t count, const double* res, unsigned log_n) noexcept {
+  const size_t n = size_t{1} << log_n;
   const Modulus m0 = modulus(0);
   const Modulus m1 = modulus(1);
   const Modulus m2 = modulus(2);
@@ -58,11 +57,11 @@ MORVANE_AVX2 void recombine(Limb* out, std::size_t count, const double* res,
   alignas(32) Limb r0[kRecombineBlock];
   alignas(32) Limb s1[kRecombineBlock];
   alignas(32) Limb s2[kRecombineBlock];
-  for (std::size_t start = 0; start < count; start += kRecombineBlock) {
-    const std::size_t block = count - start < kRecombineBlock ? count - start : kRecombineBlock;
+  for (size_t start = 0; start < count; start += kRecombineBlock) {
+    const size_t block = count - start < kRecombineBlock ? count - start : kRecombineBlock;
     // Transforms have at least 16 points, so whole vectors stay within res.
-    for (std::size_t l = 0; l < block; l += 4) {
-      const std::size_t i = start + l;
+    for (size_t l = 0; l < block; l += 4) {
+      const size_t i = start + l;
       const F64x4 x0 = canonical(load_point(res, n, i), m0);
       const F64x4 x1 = load_point(res + n, n, i);
       const F64x4 x2 = load_point(res + 2 * n, n, i);
@@ -73,7 +72,7 @@ MORVANE_AVX2 void recombine(Limb* out, std::size_t count, const double* res,
       v::store_words(s1 + l, t1);
       v::store_words(s2 + l, t2);
     }
-    for (std::size_t l = 0; l < block; ++l) {
+    for (size_t l = 0; l < block; ++l) {
       // r0 + p0 t1 < p0 p1 < 2^100, and p01_lo t2 < 2^114: no wrap; the top is below 2^87.
       const DoubleLimb low =
           static_cast<DoubleLimb>(p0) * s1[l] + r0[l] + static_cast<DoubleLimb>(p01_lo) * s2[l];
@@ -91,68 +90,31 @@ MORVANE_AVX2 void recombine(Limb* out, std::size_t count, const double* res,
 
 // The doubles of one prime's table for transforms of up to 2^log_n points: 2^log_n, with
 // room for fill_powers' runs of 16 at the smallest sizes.
-std::size_t table_size(unsigned log_n) noexcept {
-  const std::size_t n = std::size_t{1} << log_n;
+size_t table_size(unsigned log_n) noexcept {
+  const size_t n = size_t{1} << log_n;
   return n < 32 ? 32 : n;
 }
 
-// Set by tests that run the portable transforms on a machine that has AVX2.
-constinit int forced_unavailable = 0;
-
 }  // namespace
 
-bool available() noexcept {
-  return base::load_relaxed(forced_unavailable) == 0 && base::has_x86_avx2_fma();
-}
+bool fits(size_t n) noexcept { return transform_fits(n, kMaxLog); }
 
-void force_unavailable(bool unavailable) noexcept {
-  base::store_relaxed(forced_unavailable, unavailable ? 1 : 0);
-}
-
-bool fits(std::size_t n) noexcept {
-  return n >= 2 && std::uint64_t{n} <= (std::uint64_t{1} << kMaxLog);
-}
-
-unsigned log_points(std::size_t n) noexcept {
-  const unsigned log_n = bit_width(n - 1);
-  return log_n > 4 ? log_n : 4;
-}
-
-DoubleBuffer::DoubleBuffer(std::size_t n) {
-  if (n == 0) return;
-  // Four doubles more than asked, so that a 32-byte boundary falls within them.
-  memory_ = base::allocate(n + 4, sizeof(double));
-  const auto address = reinterpret_cast<std::uintptr_t>(memory_);
-  data_ = reinterpret_cast<double*>((address + 31) & ~std::uintptr_t{31});
-}
-
-DoubleBuffer& DoubleBuffer::operator=(DoubleBuffer&& other) noexcept {
-  if (this != &other) {
-    base::deallocate(memory_);
-    memory_ = other.memory_;
-    data_ = other.data_;
-    other.memory_ = nullptr;
-    other.data_ = nullptr;
-  }
-  return *this;
-}
-
-DoubleBuffer::~DoubleBuffer() { base::deallocate(memory_); }
+unsigned log_points(size_t n) noexcept { return transform_log_points(n, 4); }
 
 Plan::Plan(unsigned log_n) : log_n_(log_n) {
   roots_ = DoubleBuffer(3 * table_size(log_n));
-  work_ = DoubleBuffer(std::size_t{3} << log_n);
+  work_ = DoubleBuffer(size_t{3} << log_n);
   for (int k = 0; k < 3; ++k) make_roots(roots_.get() + k * table_size(log_n), log_n, k);
 }
 
 const double* Plan::roots(int prime) const noexcept {
-  return roots_.get() + static_cast<std::size_t>(prime) * table_size(log_n_);
+  return roots_.get() + static_cast<size_t>(prime) * table_size(log_n_);
 }
 
-void mul(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
-  const std::size_t count = na + nb;
+void mul(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb) {
+  const size_t count = na + nb;
   const unsigned log_n = log_points(count);
-  const std::size_t n = std::size_t{1} << log_n;
+  const size_t n = size_t{1} << log_n;
   const bool square = a == b && na == nb;
   const Plan plan(log_n);
   double* res = plan.work();
@@ -173,9 +135,9 @@ void mul(Limb* out, const Limb* a, std::size_t na, const Limb* b, std::size_t nb
   recombine(out, count, res, log_n);
 }
 
-Factor::Factor(const Plan& plan, const Limb* b, std::size_t nb, std::size_t max_other)
+Factor::Factor(const Plan& plan, const Limb* b, size_t nb, size_t max_other)
     : plan_(&plan), nb_(nb), log_n_(log_points(nb + max_other)) {
-  const std::size_t n = std::size_t{1} << log_n_;
+  const size_t n = size_t{1} << log_n_;
   transform_ = DoubleBuffer(3 * n);
   for (int k = 0; k < 3; ++k) {
     double* x = transform_.get() + k * n;
@@ -184,8 +146,8 @@ Factor::Factor(const Plan& plan, const Limb* b, std::size_t nb, std::size_t max_
   }
 }
 
-void Factor::mul(Limb* out, const Limb* a, std::size_t na) const {
-  const std::size_t n = std::size_t{1} << log_n_;
+void Factor::mul(Limb* out, const Limb* a, size_t na) const {
+  const size_t n = size_t{1} << log_n_;
   for (int k = 0; k < 3; ++k) {
     double* x = plan_->work() + k * n;
     load_forward(x, n, a, na, plan_->roots(k), k);

@@ -3,13 +3,13 @@
 // their results (ntt_avx2.cpp).
 #pragma once
 
-#include "base/platform.h"
+#include "base/config.h"
 
 #ifdef MORVANE_HAVE_X86_64_AVX2
 
 #include "big_unsigned/f64x4.h"
 #include "big_unsigned/limbs.h"
-#include "big_unsigned/ntt_prime.h"
+#include "big_unsigned/ntt_common.h"
 
 namespace morvane::limbs::ntt_avx2 {
 
@@ -32,7 +32,7 @@ constexpr double centered(Limb x, Limb p) {
   return r > p / 2 ? -static_cast<double>(p - r) : static_cast<double>(r);
 }
 
-constexpr Limb inverse_mod(Limb x, Limb p) { return ntt::pow_mod(x % p, p - 2, p); }
+constexpr Limb inverse_mod(Limb x, Limb p) { return pow_mod(x % p, p - 2, p); }
 
 // The vectors of one prime. Values are doubles that hold integers, in (-2p, 2p) at most;
 // every product below is exact as the rounded product plus its error.

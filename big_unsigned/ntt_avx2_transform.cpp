@@ -2,22 +2,20 @@
 
 #ifdef MORVANE_HAVE_X86_64_AVX2
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "big_unsigned/f64x4.h"
 #include "big_unsigned/ntt_avx2_prime.h"
+#include "big_unsigned/tuning.h"
 
 namespace morvane::limbs::ntt_avx2 {
 namespace {
 
 namespace v = f64x4;
 
-// Transforms work depth first once a block is this small (32 KiB, an L1 data cache).
-constexpr std::size_t kDepthFirstBlock = std::size_t{1} << 12;
-
 // A primitive 2^kMaxLog-th root of unity for each prime.
 constexpr Limb root_of(int k) {
-  return ntt::pow_mod(kGenerators[k], (kPrimes[k] - 1) >> kMaxLog, kPrimes[k]);
+  return pow_mod(kGenerators[k], (kPrimes[k] - 1) >> kMaxLog, kPrimes[k]);
 }
 constexpr double kRoots[3] = {centered(root_of(0), kPrimes[0]), centered(root_of(1), kPrimes[1]),
                               centered(root_of(2), kPrimes[2])};
@@ -28,7 +26,7 @@ MORVANE_AVX2 inline F64x4 mul_reduced(F64x4 a, F64x4 b, Modulus m) noexcept {
 
 // t[j] = w^j for j < count (a multiple of 16), centred: four chains of vectors that each
 // step by w^16, independent for the pipeline.
-MORVANE_AVX2 void fill_powers(double* t, std::size_t count, double w, Modulus m) noexcept {
+MORVANE_AVX2 void fill_powers(double* t, size_t count, double w, Modulus m) noexcept {
   const F64x4 wv = v::broadcast(w);
   double first[16];
   first[0] = 1.0;
@@ -38,7 +36,7 @@ MORVANE_AVX2 void fill_powers(double* t, std::size_t count, double w, Modulus m)
     powers[i] = v::make(first[4 * i], first[4 * i + 1], first[4 * i + 2], first[4 * i + 3]);
   }
   const F64x4 step = mul_reduced(v::broadcast(first[15]), wv, m);
-  for (std::size_t j = 0; j < count; j += 16) {
+  for (size_t j = 0; j < count; j += 16) {
     for (int i = 0; i < 4; ++i) {
       v::store(t + j + 4 * i, powers[i]);
       powers[i] = mul_reduced(powers[i], step, m);
@@ -48,9 +46,9 @@ MORVANE_AVX2 void fill_powers(double* t, std::size_t count, double w, Modulus m)
 
 // tw[len + j] for every level from the top one's powers, which fill_powers leaves in
 // tw[n/2, n): the level of len takes every (n / 2 len)-th of them.
-void fill_levels(double* tw, std::size_t n) noexcept {
-  for (std::size_t len = n / 4; len >= 1; len /= 2) {
-    for (std::size_t j = 0; j < len; ++j) tw[len + j] = tw[2 * len + 2 * j];
+void fill_levels(double* tw, size_t n) noexcept {
+  for (size_t len = n / 4; len >= 1; len /= 2) {
+    for (size_t j = 0; j < len; ++j) tw[len + j] = tw[2 * len + 2 * j];
   }
   tw[0] = 0;
 }
@@ -58,12 +56,12 @@ void fill_levels(double* tw, std::size_t n) noexcept {
 // One decimation-in-frequency layer over every block of 2 len points in x[0, n), len >= 4:
 // (u, v) -> (u + v, (u - v) w^j). One call for all the blocks, since at the short lengths
 // a call costs more than its butterflies.
-MORVANE_AVX2 void forward_layer(double* x, std::size_t n, std::size_t len, const double* w,
+MORVANE_AVX2 void forward_layer(double* x, size_t n, size_t len, const double* w,
                                 Modulus m) noexcept {
-  for (std::size_t s = 0; s < n; s += 2 * len) {
+  for (size_t s = 0; s < n; s += 2 * len) {
     double* a = x + s;
     double* b = a + len;
-    for (std::size_t j = 0; j < len; j += 4) {
+    for (size_t j = 0; j < len; j += 4) {
       const F64x4 u = v::load(a + j);
       const F64x4 t = v::load(b + j);
       v::store(a + j, reduce(v::add(u, t), m));
@@ -75,9 +73,9 @@ MORVANE_AVX2 void forward_layer(double* x, std::size_t n, std::size_t len, const
 // The last two layers (len 2 and 1), eight points at a time in registers. The points
 // stay in the order the shuffles leave them, which inverse_first_two undoes: the products
 // in between take the points in any order both factors share.
-MORVANE_AVX2 void forward_last_two(double* x, std::size_t n, const double* tw, Modulus m) noexcept {
+MORVANE_AVX2 void forward_last_two(double* x, size_t n, const double* tw, Modulus m) noexcept {
   const F64x4 w = v::make(tw[2], tw[3], tw[2], tw[3]);
-  for (std::size_t s = 0; s < n; s += 8) {
+  for (size_t s = 0; s < n; s += 8) {
     const F64x4 a = v::load(x + s);
     const F64x4 b = v::load(x + s + 4);
     const F64x4 u = v::low_halves(a, b);   // points 0 1 4 5
@@ -92,9 +90,9 @@ MORVANE_AVX2 void forward_last_two(double* x, std::size_t n, const double* tw, M
 }
 
 // Natural order in, bit-reversed order (with forward_last_two's shuffle) out, n >= 8.
-MORVANE_AVX2 void forward(double* x, std::size_t n, const double* tw, Modulus m) noexcept {
+MORVANE_AVX2 void forward(double* x, size_t n, const double* tw, Modulus m) noexcept {
   if (n <= kDepthFirstBlock) {
-    for (std::size_t len = n / 2; len >= 4; len /= 2) forward_layer(x, n, len, tw + len, m);
+    for (size_t len = n / 2; len >= 4; len /= 2) forward_layer(x, n, len, tw + len, m);
     forward_last_two(x, n, tw, m);
     return;
   }
@@ -110,12 +108,12 @@ MORVANE_AVX2 void forward(double* x, std::size_t n, const double* tw, Modulus m)
 // mul_mod takes them still (the product is within (0.75 p + 2) p of zero, below 2^50 p),
 // and the sums of the next layer, within 2.5 p + 1, are below the 2^52 that reduce takes.
 // So a layer that does not reduce must have one that does after it.
-MORVANE_AVX2 void inverse_layer(double* x, std::size_t n, std::size_t len, const double* w,
+MORVANE_AVX2 void inverse_layer(double* x, size_t n, size_t len, const double* w,
                                 bool reduce_outputs, Modulus m) noexcept {
-  for (std::size_t s = 0; s < n; s += 2 * len) {
+  for (size_t s = 0; s < n; s += 2 * len) {
     double* a = x + s;
     double* b = a + len;
-    for (std::size_t j = 0; j < len; j += 4) {
+    for (size_t j = 0; j < len; j += 4) {
       const F64x4 u = v::load(a + j);
       const F64x4 t = mul_mod(v::load(b + j), v::load(w + j), m);
       F64x4 sum = v::add(u, t);
@@ -133,10 +131,9 @@ MORVANE_AVX2 void inverse_layer(double* x, std::size_t n, std::size_t len, const
 // The inverse of forward_last_two, times four. The first layer needs no product, so its
 // outputs stay unreduced: within 2 p from inputs within p, which mul_mod takes (p + 2 times
 // p at most) and whose sums after the second layer, within 3 p, reduce takes.
-MORVANE_AVX2 void inverse_first_two(double* x, std::size_t n, const double* tw,
-                                    Modulus m) noexcept {
+MORVANE_AVX2 void inverse_first_two(double* x, size_t n, const double* tw, Modulus m) noexcept {
   const F64x4 w = v::make(tw[2], tw[3], tw[2], tw[3]);
-  for (std::size_t s = 0; s < n; s += 8) {
+  for (size_t s = 0; s < n; s += 8) {
     const F64x4 sum = v::load(x + s);
     const F64x4 difference = v::load(x + s + 4);
     const F64x4 even = v::add(sum, difference);
@@ -152,11 +149,11 @@ MORVANE_AVX2 void inverse_first_two(double* x, std::size_t n, const double* tw,
 
 // Every second layer reduces, from the one of len 2 (inverse_first_two's second), and the
 // last always does, so the result is within p/2 + 1.
-MORVANE_AVX2 void inverse_with(double* x, std::size_t n, const double* tw, Modulus m) noexcept {
+MORVANE_AVX2 void inverse_with(double* x, size_t n, const double* tw, Modulus m) noexcept {
   if (n <= kDepthFirstBlock) {
     inverse_first_two(x, n, tw, m);
     bool reduce_outputs = false;  // the layer of len 4 follows one that reduced
-    for (std::size_t len = 4; len < n; len *= 2) {
+    for (size_t len = 4; len < n; len *= 2) {
       inverse_layer(x, n, len, tw + len, reduce_outputs || len == n / 2, m);
       reduce_outputs = !reduce_outputs;
     }
@@ -178,17 +175,17 @@ MORVANE_AVX2 inline F64x4 load_limbs(const Limb* a, F64x4 shift32, Modulus m) no
 
 // x[0, n) = a[0, na) mod p, zero-padded; with half, also x[n, 2n) = x[0, n) times the
 // roots in w: the first layer of a transform whose top half is zero.
-MORVANE_AVX2 void load(double* x, std::size_t n, const Limb* a, std::size_t na, const double* w,
-                       bool half, int k) noexcept {
+MORVANE_AVX2 void load(double* x, size_t n, const Limb* a, size_t na, const double* w, bool half,
+                       int k) noexcept {
   const Modulus m = modulus(k);
   const F64x4 shift32 = v::broadcast(centered(Limb{1} << 32, kPrimes[k]));
   double* y = x + n;
-  std::size_t j = 0;
+  size_t j = 0;
   Limb tail[4] = {0, 0, 0, 0};
   for (; j < na; j += 4) {
     const Limb* four = a + j;
     if (na - j < 4) {
-      for (std::size_t i = j; i < na; ++i) tail[i - j] = a[i];
+      for (size_t i = j; i < na; ++i) tail[i - j] = a[i];
       four = tail;
     }
     const F64x4 value = load_limbs(four, shift32, m);
@@ -206,7 +203,7 @@ MORVANE_AVX2 void load(double* x, std::size_t n, const Limb* a, std::size_t na, 
 
 MORVANE_AVX2 void make_roots(double* tw, unsigned log_n, int k) noexcept {
   const Modulus m = modulus(k);
-  const std::size_t n = std::size_t{1} << log_n;
+  const size_t n = size_t{1} << log_n;
   // Squaring a primitive 2^kMaxLog-th root gives one of each lower power of two.
   F64x4 w = v::broadcast(kRoots[k]);
   for (unsigned i = log_n; i < kMaxLog; ++i) w = mul_reduced(w, w, m);
@@ -215,8 +212,8 @@ MORVANE_AVX2 void make_roots(double* tw, unsigned log_n, int k) noexcept {
   fill_levels(tw, n);
 }
 
-MORVANE_AVX2 void load_forward(double* x, std::size_t n, const Limb* a, std::size_t na,
-                               const double* tw, int k) noexcept {
+MORVANE_AVX2 void load_forward(double* x, size_t n, const Limb* a, size_t na, const double* tw,
+                               int k) noexcept {
   const Modulus m = modulus(k);
   if (2 * na > n) {
     load(x, n, a, na, tw, false, k);
@@ -228,20 +225,19 @@ MORVANE_AVX2 void load_forward(double* x, std::size_t n, const Limb* a, std::siz
   forward(x + n / 2, n / 2, tw, m);
 }
 
-MORVANE_AVX2 void divide_by_length(double* x, std::size_t n, int k) noexcept {
+MORVANE_AVX2 void divide_by_length(double* x, size_t n, int k) noexcept {
   const Modulus m = modulus(k);
   const Limb p = kPrimes[k];
   const F64x4 inverse_n = v::broadcast(centered(p - (p - 1) / n, p));
-  for (std::size_t i = 0; i < n; i += 4) v::store(x + i, mul_mod(v::load(x + i), inverse_n, m));
+  for (size_t i = 0; i < n; i += 4) v::store(x + i, mul_mod(v::load(x + i), inverse_n, m));
 }
 
-MORVANE_AVX2 void pointwise(double* x, const double* y, std::size_t n, int k) noexcept {
+MORVANE_AVX2 void pointwise(double* x, const double* y, size_t n, int k) noexcept {
   const Modulus m = modulus(k);
-  for (std::size_t i = 0; i < n; i += 4)
-    v::store(x + i, mul_mod(v::load(x + i), v::load(y + i), m));
+  for (size_t i = 0; i < n; i += 4) v::store(x + i, mul_mod(v::load(x + i), v::load(y + i), m));
 }
 
-MORVANE_AVX2 void inverse(double* x, std::size_t n, const double* tw, int k) noexcept {
+MORVANE_AVX2 void inverse(double* x, size_t n, const double* tw, int k) noexcept {
   inverse_with(x, n, tw, modulus(k));
 }
 

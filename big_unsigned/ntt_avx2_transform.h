@@ -4,9 +4,9 @@
 // aligned to 32 bytes.
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
-#include "base/platform.h"
+#include "base/config.h"
 
 #ifdef MORVANE_HAVE_X86_64_AVX2
 
@@ -22,20 +22,19 @@ void make_roots(double* tw, unsigned log_n, int k) noexcept;
 // x[0, n) = the forward transform of a[0, na) mod prime k, zero-padded to n >= na points:
 // natural order in, bit-reversed order (and a shuffle within each 8 points) out, values in
 // (-p, p).
-void load_forward(double* x, std::size_t n, const Limb* a, std::size_t na, const double* tw,
-                  int k) noexcept;
+void load_forward(double* x, size_t n, const Limb* a, size_t na, const double* tw, int k) noexcept;
 
 // x[i] = x[i] / n mod prime k for i < n: the inverse transform's scale, taken out of one
 // factor beforehand.
-void divide_by_length(double* x, std::size_t n, int k) noexcept;
+void divide_by_length(double* x, size_t n, int k) noexcept;
 
 // x[i] = x[i] y[i] mod prime k for i < n.
-void pointwise(double* x, const double* y, std::size_t n, int k) noexcept;
+void pointwise(double* x, const double* y, size_t n, int k) noexcept;
 
 // The inverse of load_forward's transform, scaled by n, in place: its order in, natural
 // order out. It runs the transform's own roots rather than their inverses, which takes the
 // points back to index -i mod n: point i of the result is in x[(n - i) mod n].
-void inverse(double* x, std::size_t n, const double* tw, int k) noexcept;
+void inverse(double* x, size_t n, const double* tw, int k) noexcept;
 
 }  // namespace morvane::limbs::ntt_avx2
 

@@ -1,6 +1,6 @@
 // Decimal text to a value: straight in 128 bits for the commonest literals, by the
 // schoolbook up to kSplitThreshold digits, and by splitting (parse_decimal_split.cpp) above.
-#include <cstddef>
+#include <stddef.h>
 
 #include "big_unsigned/big_unsigned.h"
 #include "big_unsigned/conversions.h"
@@ -16,15 +16,15 @@ using detail::kChunkDigits;
 using detail::Limb;
 
 // The most limbs the schoolbook makes of what kSplitThreshold lets through.
-constexpr std::size_t kMaxSchoolbookLimbs = detail::chunk_count(detail::kSplitThreshold);
+constexpr size_t kMaxSchoolbookLimbs = detail::chunk_count(detail::kSplitThreshold);
 
 // Sets out to the normalised value; false for a non-digit.
-bool parse_schoolbook(const char* digits, std::size_t n, base::List<Limb>& out) {
+bool parse_schoolbook(const char* digits, size_t n, base::List<Limb>& out) {
   Limb bad = 0;
   out.clear();
   if (n <= 2 * kChunkDigits) {
     // Up to two limbs, the commonest literals: straight in 128 bits.
-    const std::size_t first = n > kChunkDigits ? n - kChunkDigits : n;
+    const size_t first = n > kChunkDigits ? n - kChunkDigits : n;
     DoubleLimb value = detail::read_chunk(digits, first, bad);
     if (n > kChunkDigits) {
       value = value * kChunkBase + detail::read_full_chunk(digits + first, bad);
@@ -43,12 +43,12 @@ bool parse_schoolbook(const char* digits, std::size_t n, base::List<Limb>& out) 
   if (n <= detail::kSplitThreshold) {
     // On the stack first, so the result takes one exact allocation.
     Limb buffer[kMaxSchoolbookLimbs];
-    const std::size_t size = detail::schoolbook_into(buffer, kMaxSchoolbookLimbs, digits, n, bad);
+    const size_t size = detail::schoolbook_into(buffer, kMaxSchoolbookLimbs, digits, n, bad);
     if (bad != 0) return false;
     out.append(buffer, size);
     return true;
   }
-  const std::size_t cap = detail::chunk_count(n);
+  const size_t cap = detail::chunk_count(n);
   limbs::check_limb_count(cap);
   out.resize(cap);
   out.resize(detail::schoolbook_into(out.data(), cap, digits, n, bad));
@@ -59,12 +59,12 @@ bool parse_schoolbook(const char* digits, std::size_t n, base::List<Limb>& out) 
 
 namespace detail {
 
-bool parse_decimal(const char* digits, std::size_t n, base::List<Limb>& out) {
+bool parse_decimal(const char* digits, size_t n, base::List<Limb>& out) {
   if (n <= kSplitThreshold) return parse_schoolbook(digits, n, out);
   return parse_decimal_split(digits, n, kSplitLeafDigits, out);
 }
 
-bool parse_decimal_schoolbook(const char* digits, std::size_t n, base::List<Limb>& out) {
+bool parse_decimal_schoolbook(const char* digits, size_t n, base::List<Limb>& out) {
   return parse_schoolbook(digits, n, out);
 }
 

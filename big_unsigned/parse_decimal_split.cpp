@@ -1,11 +1,11 @@
 // Decimal text of more than kSplitThreshold digits to limbs, in O(M(n) log n): the text is
 // split in two, each part converted recursively and the parts joined by one multiplication
 // with a power of ten.
-#include <cstddef>
+#include <stddef.h>
 
+#include "base/config.h"
 #include "base/list.h"
 #include "base/optional.h"
-#include "base/platform.h"
 #include "big_unsigned/conversions.h"
 #include "big_unsigned/decimal_chunks.h"
 #include "big_unsigned/limbs.h"
@@ -15,34 +15,31 @@
 namespace morvane::detail {
 namespace {
 
-constexpr std::size_t min_size(std::size_t a, std::size_t b) noexcept { return a < b ? a : b; }
-constexpr std::size_t max_size(std::size_t a, std::size_t b) noexcept { return a > b ? a : b; }
-
-// Below a quarter of the part its transform was made for, a factor goes to mul instead.
-constexpr std::size_t kShortOfPart = 4;
+constexpr size_t min_size(size_t a, size_t b) noexcept { return a < b ? a : b; }
+constexpr size_t max_size(size_t a, size_t b) noexcept { return a > b ? a : b; }
 
 // 10^(19 * 2^i) for each level i the split reaches, each without its low zero limbs
 // (a power of ten ends in as many zero bits as its exponent): about 30% fewer limbs to
 // multiply by.
 class PowersOfTen {
  public:
-  explicit PowersOfTen(std::size_t levels) : offsets_(levels), sizes_(levels), shifts_(levels) {
+  explicit PowersOfTen(size_t levels) : offsets_(levels), sizes_(levels), shifts_(levels) {
     if (levels == 0) return;
     // Level i takes at most 2^i limbs, so all of them fit in 2^levels. The largest square
     // is of level levels - 2, at most 2^(levels - 2) limbs.
-    storage_ = limbs::LimbBuffer(std::size_t{1} << levels);
+    storage_ = limbs::LimbBuffer(size_t{1} << levels);
     storage_[0] = kChunkBase;
     sizes_[0] = 1;
-    const std::size_t largest = levels >= 2 ? std::size_t{1} << (levels - 2) : 1;
+    const size_t largest = levels >= 2 ? size_t{1} << (levels - 2) : 1;
     const limbs::LimbBuffer square(2 * largest);
     const limbs::LimbBuffer scratch(limbs::mul_scratch_size(largest, largest));
-    std::size_t next = 1;
-    for (std::size_t i = 1; i < levels; ++i) {
+    size_t next = 1;
+    for (size_t i = 1; i < levels; ++i) {
       const Limb* prev = power(i - 1);
-      const std::size_t n = sizes_[i - 1];
+      const size_t n = sizes_[i - 1];
       limbs::mul(square.get(), prev, n, prev, n, scratch.get());
-      std::size_t size = limbs::normalized_size(square.get(), 2 * n);
-      std::size_t zeros = 0;
+      size_t size = limbs::normalized_size(square.get(), 2 * n);
+      size_t zeros = 0;
       while (square[zeros] == 0) ++zeros;
       offsets_[i] = next;
       sizes_[i] = size - zeros;
@@ -52,26 +49,24 @@ class PowersOfTen {
     }
   }
 
-  const Limb* power(std::size_t level) const noexcept { return storage_.get() + offsets_[level]; }
-  std::size_t size(std::size_t level) const noexcept { return sizes_[level]; }
-  std::size_t shift(std::size_t level) const noexcept { return shifts_[level]; }
+  const Limb* power(size_t level) const noexcept { return storage_.get() + offsets_[level]; }
+  size_t size(size_t level) const noexcept { return sizes_[level]; }
+  size_t shift(size_t level) const noexcept { return shifts_[level]; }
 
  private:
   limbs::LimbBuffer storage_;
-  base::List<std::size_t> offsets_;
-  base::List<std::size_t> sizes_;
-  base::List<std::size_t> shifts_;
+  base::List<size_t> offsets_;
+  base::List<size_t> sizes_;
+  base::List<size_t> shifts_;
 };
 
 // The level a split of n > 19 digits uses: the largest i with 19 * 2^i < n, so the low
 // part is 19 * 2^i digits, exactly 2^i limbs, and the high part no longer than it.
-std::size_t split_level(std::size_t n) noexcept {
-  return limbs::bit_width((n - 1) / kChunkDigits) - 1;
-}
+size_t split_level(size_t n) noexcept { return limbs::bit_width((n - 1) / kChunkDigits) - 1; }
 
 class SplitParser {
  public:
-  SplitParser(const char* digits, std::size_t n, std::size_t leaf_digits)
+  SplitParser(const char* digits, size_t n, size_t leaf_digits)
       : digits_(digits),
         leaf_(max_size(leaf_digits, kChunkDigits)),
         n_(n),
@@ -82,12 +77,12 @@ class SplitParser {
         powers_(levels_),
         factors_(levels_) {}
 
-  std::size_t scratch_size() const noexcept {
+  size_t scratch_size() const noexcept {
     if (n_ <= leaf_) return 0;
     if (top_level_ == 0) return scratch_size(n_);
-    const std::size_t cap = chunk_count(n_);
-    const std::size_t block = kChunkDigits << (top_level_ - 1);
-    const std::size_t p = powers_.size(top_level_ - 1);
+    const size_t cap = chunk_count(n_);
+    const size_t block = kChunkDigits << (top_level_ - 1);
+    const size_t p = powers_.size(top_level_ - 1);
     return 2 * cap + p + max_size(scratch_size(block), limbs::mul_scratch_size(cap, p));
   }
 
@@ -103,14 +98,14 @@ class SplitParser {
  private:
   // The scratch that parse_into needs for n digits. Called only O(log^2 n) times; inlined
   // into itself it would just cost compile time.
-  MORVANE_NOINLINE std::size_t scratch_size(std::size_t n) const noexcept {
+  MORVANE_NOINLINE size_t scratch_size(size_t n) const noexcept {
     if (n <= leaf_) return 0;
-    const std::size_t level = split_level(n);
-    const std::size_t low = kChunkDigits << level;
-    const std::size_t h = chunk_count(n - low);
-    const std::size_t p = powers_.size(level);
+    const size_t level = split_level(n);
+    const size_t low = kChunkDigits << level;
+    const size_t h = chunk_count(n - low);
+    const size_t p = powers_.size(level);
     // Only the first split can be uneven, which keeps this to O(log^2 n) calls.
-    std::size_t below = scratch_size(low);
+    size_t below = scratch_size(low);
     if (n - low != low) below = max_size(below, scratch_size(n - low));
     return h + max_size(below, h + p + limbs::mul_scratch_size(max_size(h, p), min_size(h, p)));
   }
@@ -120,21 +115,21 @@ class SplitParser {
   // digits instead would multiply a head that is often short by a power twice as long,
   // and that power would first take a squaring of its own.
   void parse_top(Limb* out, Limb* scratch) {
-    const std::size_t level = top_level_ - 1;
-    const std::size_t block_digits = kChunkDigits << level;
-    const std::size_t block_limbs = std::size_t{1} << level;
-    const std::size_t cap = chunk_count(n_);
-    std::size_t head_digits = n_ % block_digits;
+    const size_t level = top_level_ - 1;
+    const size_t block_digits = kChunkDigits << level;
+    const size_t block_limbs = size_t{1} << level;
+    const size_t cap = chunk_count(n_);
+    size_t head_digits = n_ % block_digits;
     if (head_digits == 0) head_digits = block_digits;
     Limb* value = scratch;
     Limb* product = value + cap;
     Limb* rest = product + cap + powers_.size(level);
     parse_into(value, 0, head_digits, rest);
-    std::size_t size = chunk_count(head_digits);
-    for (std::size_t pos = head_digits; pos < n_; pos += block_digits) {
-      const std::size_t h = limbs::normalized_size(value, size);
-      const std::size_t p = powers_.size(level);
-      const std::size_t shift = powers_.shift(level);
+    size_t size = chunk_count(head_digits);
+    for (size_t pos = head_digits; pos < n_; pos += block_digits) {
+      const size_t h = limbs::normalized_size(value, size);
+      const size_t p = powers_.size(level);
+      const size_t shift = powers_.shift(level);
       size += block_limbs;
       if (h != 0) mul_by_power(product, value, h, level, rest);
       parse_into(value, pos, block_digits, rest);
@@ -145,12 +140,13 @@ class SplitParser {
   }
 
   // out[0, h + p) = x[0, h) * 10^(19 * 2^level) without the power's zero limbs.
-  void mul_by_power(Limb* out, const Limb* x, std::size_t h, std::size_t level, Limb* scratch) {
-    const std::size_t p = powers_.size(level);
-    const std::size_t part = std::size_t{1} << level;
-    const std::size_t threshold = limbs::ntt_uses_avx2(largest_factor_product())
-                                      ? kAvx2NttFactorThreshold
-                                      : kNttFactorThreshold;
+  void mul_by_power(Limb* out, const Limb* x, size_t h, size_t level, Limb* scratch) {
+    const size_t p = powers_.size(level);
+    const size_t part = size_t{1} << level;
+    const size_t threshold =
+        limbs::ntt_backend(largest_factor_product()) == limbs::NttBackend::kAvx2
+            ? kAvx2NttFactorThreshold
+            : kNttFactorThreshold;
     // An x much shorter than the part, such as the head at the top, costs less by itself
     // than a whole transform.
     if (part < threshold || h < part / kShortOfPart || !ntt_fits_level(level)) {
@@ -160,15 +156,15 @@ class SplitParser {
     // Every part at this level meets the same power: transform it once.
     base::Optional<limbs::NttFactor>& factor = factors_[level];
     if (!factor) {
-      if (!plan_) plan_ = limbs::NttPlan(limbs::ntt_log_points(largest_factor_product()));
+      if (!plan_) plan_ = limbs::NttPlan(largest_factor_product());
       factor = limbs::NttFactor(*plan_, powers_.power(level), p, part);
     }
     // A longer x (only at the top) goes in slices of what the transform made for the part
     // holds, at least a part each.
-    const std::size_t slice = factor->capacity();
+    const size_t slice = factor->capacity();
     factor->mul(out, x, min_size(h, slice));
-    for (std::size_t k = slice; k < h; k += slice) {
-      const std::size_t len = min_size(slice, h - k);
+    for (size_t k = slice; k < h; k += slice) {
+      const size_t len = min_size(slice, h - k);
       if (len < part / kShortOfPart) {
         // The top's scratch holds 4 cap limbs, cap > 2 part, which covers the product and
         // the scratch of this one.
@@ -181,46 +177,46 @@ class SplitParser {
   }
 
   // out[0, chunk_count(n)) = the value of n digits from pos.
-  void parse_into(Limb* out, std::size_t pos, std::size_t n, Limb* scratch) {
-    const std::size_t cap = chunk_count(n);
+  void parse_into(Limb* out, size_t pos, size_t n, Limb* scratch) {
+    const size_t cap = chunk_count(n);
     if (n <= leaf_) {
       Limb bad = 0;  // checked before
-      const std::size_t size = schoolbook_into(out, cap, digits_ + pos, n, bad);
+      const size_t size = schoolbook_into(out, cap, digits_ + pos, n, bad);
       limbs::zero(out + size, cap - size);
       return;
     }
-    const std::size_t level = split_level(n);
-    const std::size_t low_digits = kChunkDigits << level;
-    const std::size_t low_limbs = std::size_t{1} << level;
-    const std::size_t high_digits = n - low_digits;
+    const size_t level = split_level(n);
+    const size_t low_digits = kChunkDigits << level;
+    const size_t low_limbs = size_t{1} << level;
+    const size_t high_digits = n - low_digits;
     Limb* high = scratch;
     Limb* rest = scratch + chunk_count(high_digits);
     parse_into(high, pos, high_digits, rest);
     parse_into(out, pos + high_digits, low_digits, rest);
     limbs::zero(out + low_limbs, cap - low_limbs);
-    const std::size_t h = limbs::normalized_size(high, chunk_count(high_digits));
+    const size_t h = limbs::normalized_size(high, chunk_count(high_digits));
     if (h == 0) return;
     // out += high * 10^low_digits, the power's zero limbs as an offset.
-    const std::size_t p = powers_.size(level);
-    const std::size_t shift = powers_.shift(level);
+    const size_t p = powers_.size(level);
+    const size_t shift = powers_.shift(level);
     mul_by_power(rest, high, h, level, rest + h + p);
     limbs::add_into(out + shift, cap - shift, rest, h + p);
   }
 
   // The longest product a shared transform serves: the highest level's part by its power.
-  std::size_t largest_factor_product() const noexcept {
-    return powers_.size(levels_ - 1) + (std::size_t{1} << (levels_ - 1));
+  size_t largest_factor_product() const noexcept {
+    return powers_.size(levels_ - 1) + (size_t{1} << (levels_ - 1));
   }
 
-  bool ntt_fits_level(std::size_t level) const noexcept {
-    return limbs::ntt_fits(powers_.size(level) + (std::size_t{1} << level));
+  bool ntt_fits_level(size_t level) const noexcept {
+    return limbs::ntt_fits(powers_.size(level) + (size_t{1} << level));
   }
 
   const char* digits_;
-  std::size_t leaf_;
-  std::size_t n_;
-  std::size_t top_level_;
-  std::size_t levels_;
+  size_t leaf_;
+  size_t n_;
+  size_t top_level_;
+  size_t levels_;
   PowersOfTen powers_;
   base::Optional<limbs::NttPlan> plan_;  // for the highest level, so for all
   base::List<base::Optional<limbs::NttFactor>> factors_;
@@ -228,10 +224,9 @@ class SplitParser {
 
 }  // namespace
 
-bool parse_decimal_split(const char* digits, std::size_t n, std::size_t leaf_digits,
-                         base::List<Limb>& out) {
+bool parse_decimal_split(const char* digits, size_t n, size_t leaf_digits, base::List<Limb>& out) {
   if (!all_digits(digits, n)) return false;
-  const std::size_t cap = chunk_count(n);
+  const size_t cap = chunk_count(n);
   limbs::check_limb_count(cap);
   SplitParser parser(digits, n, leaf_digits);
   out.clear();

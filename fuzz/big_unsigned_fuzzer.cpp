@@ -128,6 +128,24 @@ void append_factor(morvane::fuzz::ByteReader& in, Limbs& a, Limbs& b) {
   b.resize(std::min(b.size(), kMaxFactorLimbs));
 }
 
+// The backend's own product and a factor transformed once on it, as decimal parsing uses
+// one, also for an a longer than the transform was sized for where it has room.
+void check_backend(const Limbs& a, const Limbs& b, const Limbs& expected,
+                   morvane::limbs::NttBackend backend) {
+  Limbs out(a.size() + b.size());
+#ifdef MORVANE_HAVE_X86_64_AVX2
+  if (backend == morvane::limbs::NttBackend::kAvx2)
+    morvane::limbs::ntt_avx2::mul(out.data(), a.data(), a.size(), b.data(), b.size());
+#endif
+  if (backend == morvane::limbs::NttBackend::k62Bit)
+    morvane::limbs::ntt62::mul(out.data(), a.data(), a.size(), b.data(), b.size());
+  FUZZ_CHECK(out == expected);
+  const morvane::limbs::NttPlan plan(a.size() + b.size(), backend);
+  morvane::limbs::NttFactor factor(plan, b.data(), b.size(), a.size());
+  factor.mul(out.data(), a.data(), a.size());
+  FUZZ_CHECK(out == expected);
+}
+
 void check_products(const Limbs& a, const Limbs& b) {
   if (a.empty() || b.empty()) return;
   const Limbs expected = gmp_product(a, b);
@@ -138,12 +156,10 @@ void check_products(const Limbs& a, const Limbs& b) {
   FUZZ_CHECK(out == expected);
   morvane::limbs::mul_ntt(out.data(), a.data(), a.size(), b.data(), b.size());
   FUZZ_CHECK(out == expected);
-  // A factor transformed once, as decimal parsing uses it, also for an a longer than the
-  // transform was sized for where it has room.
-  const morvane::limbs::NttPlan plan(morvane::limbs::ntt_log_points(a.size() + b.size()));
-  morvane::limbs::NttFactor factor(plan, b.data(), b.size(), a.size());
-  factor.mul(out.data(), a.data(), a.size());
-  FUZZ_CHECK(out == expected);
+  // Each backend the processor runs, the 62-bit one everywhere.
+  check_backend(a, b, expected, morvane::limbs::NttBackend::k62Bit);
+  if (morvane::limbs::ntt_backend(a.size() + b.size()) == morvane::limbs::NttBackend::kAvx2)
+    check_backend(a, b, expected, morvane::limbs::NttBackend::kAvx2);
 }
 
 }  // namespace
@@ -156,14 +172,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Limbs b;
     append_factor(in, a, b);
     check_products(a, b);
-#ifdef MORVANE_HAVE_X86_64_AVX2
-    // Again on the portable transforms, where the processor's are the AVX2 ones.
-    if (morvane::limbs::ntt_avx2::available()) {
-      morvane::limbs::ntt_avx2::force_unavailable(true);
-      check_products(a, b);
-      morvane::limbs::ntt_avx2::force_unavailable(false);
-    }
-#endif
     return 0;
   }
   const unsigned radix = kRadices[head & 3];

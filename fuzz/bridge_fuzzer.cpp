@@ -322,6 +322,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(received.output == expected);
   // Arrays cross as text and errors, whose tokens carry names and a string, as tokens.
   FUZZ_CHECK((received.text_calls == 1) ==
-             expected.starts_with(canonical(MORVANE_TOKEN_GROUP_OPEN, 0, "2,0,0")));
+             morvane::fuzz::starts_with(expected, canonical(MORVANE_TOKEN_GROUP_OPEN, 0, "2,0,0")));
   return 0;
 }

@@ -26,6 +26,15 @@
 
 namespace morvane::fuzz {
 
+// std::string_view's starts_with and ends_with, which C++17 does not have.
+inline bool starts_with(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+inline bool starts_with(std::string_view text, char c) { return !text.empty() && text[0] == c; }
+inline bool ends_with(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
 inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Whether c is a digit of radix 2, 8, 10 or 16.

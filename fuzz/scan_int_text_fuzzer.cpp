@@ -13,8 +13,10 @@
 
 namespace {
 
+using morvane::fuzz::ends_with;
 using morvane::fuzz::is_ascii_digit;
 using morvane::fuzz::is_digit_in;
+using morvane::fuzz::starts_with;
 
 // Scanning is linear, but the value checks are quadratic in the digit count.
 constexpr std::size_t kMaxValueText = 4096;
@@ -38,19 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto scanned = morvane::scan_int_text(text);
   if (!scanned) return 0;
 
-  FUZZ_CHECK(scanned->negative == text.starts_with('-'));
+  FUZZ_CHECK(scanned->negative == starts_with(text, '-'));
   const unsigned radix = scanned->radix;
   FUZZ_CHECK(radix == 2 || radix == 8 || radix == 10 || radix == 16);
   const std::string_view rest = text.substr(scanned->negative ? 1 : 0);
   const std::string_view prefix = prefix_of(radix);
-  FUZZ_CHECK(rest.starts_with(prefix));
+  FUZZ_CHECK(starts_with(rest, prefix));
   if (radix == 10) {
-    FUZZ_CHECK(!rest.starts_with("0x") && !rest.starts_with("0o") && !rest.starts_with("0b"));
+    FUZZ_CHECK(!starts_with(rest, "0x") && !starts_with(rest, "0o") && !starts_with(rest, "0b"));
   }
 
   const std::string_view suffix = scanned->suffix;
   FUZZ_CHECK(suffix.size() <= rest.size() - prefix.size());
-  FUZZ_CHECK(text.ends_with(suffix));
+  FUZZ_CHECK(ends_with(text, suffix));
   if (!suffix.empty()) {
     // Separators are skipped and a digit never starts a suffix, in any radix.
     FUZZ_CHECK(suffix[0] != '_' && !is_ascii_digit(suffix[0]) && !is_digit_in(suffix[0], radix));
@@ -67,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (text.size() > kMaxValueText) return 0;
   const std::string decimal = morvane::testing::decimal_digits(*scanned);
-  FUZZ_CHECK(decimal.starts_with('-') == scanned->negative);
+  FUZZ_CHECK(starts_with(decimal, '-') == scanned->negative);
   const std::string_view magnitude = std::string_view(decimal).substr(scanned->negative ? 1 : 0);
   FUZZ_CHECK(!magnitude.empty());
   for (const char c : magnitude) FUZZ_CHECK(is_ascii_digit(c));

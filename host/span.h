@@ -30,7 +30,8 @@ class Span {
     return (bits_ & kResolvedAtCallSite) != 0;
   }
 
-  friend constexpr bool operator==(Span, Span) noexcept = default;
+  friend constexpr bool operator==(Span a, Span b) noexcept { return a.bits_ == b.bits_; }
+  friend constexpr bool operator!=(Span a, Span b) noexcept { return !(a == b); }
 
  private:
   // In the top bit, so that a span stays one word: arrays of a million tokens hold one each.

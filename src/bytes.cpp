@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "base/platform.h"
+#include "base/checked.h"
 #include "emit/emit_byte_array.h"
 #include "host/output.h"
 #include "src/literal_value.h"

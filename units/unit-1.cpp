@@ -1,7 +1,4 @@
 // Written by tools/write-units from sources.txt.
-#include "base/allocate.cpp"
-#include "base/platform.cpp"
-#include "base/text.cpp"
-#include "host/token_stream.cpp"
-#include "host/source_text.cpp"
-#include "host/bridge.cpp"
+#include "big_unsigned/multiply.cpp"
+#include "big_unsigned/from_radix_digits.cpp"
+#include "big_unsigned/big_endian_bytes.cpp"

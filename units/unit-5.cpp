@@ -1,3 +1,4 @@
 // Written by tools/write-units from sources.txt.
-#include "big_unsigned/decimal_chunks.cpp"
-#include "big_unsigned/parse_decimal.cpp"
+#include "big_unsigned/ntt.cpp"
+#include "big_unsigned/ntt62.cpp"
+#include "big_unsigned/ntt62_transform.cpp"

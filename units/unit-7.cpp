@@ -1,3 +1,5 @@
 // Written by tools/write-units from sources.txt.
-#include "big_unsigned/ntt.cpp"
-#include "big_unsigned/ntt_transform.cpp"
+#include "intake/xid.cpp"
+#include "intake/scan_int_text.cpp"
+#include "intake/read_int_literal.cpp"
+#include "intake/macro_error.cpp"

@@ -2,9 +2,11 @@
 // where a hand-written container goes wrong.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/buffer.h"
 #include "base/list.h"
 #include "base/optional.h"
 #include "base/result.h"
@@ -24,7 +26,7 @@ struct Tracked {
   Tracked& operator=(const Tracked&) = default;
   Tracked& operator=(Tracked&&) noexcept = default;
   ~Tracked() { --live; }
-  friend bool operator==(const Tracked&, const Tracked&) = default;
+  friend bool operator==(const Tracked& a, const Tracked& b) { return a.value == b.value; }
 };
 
 TEST(List, KeepsEveryElementThroughGrowthCopiesAndMoves) {
@@ -67,8 +69,22 @@ struct PointerAndCount {
   bool flag;
   unsigned count;
 };
-static_assert(ForeignString<std::string>);
-static_assert(!ForeignString<PointerAndCount>);
+static_assert(kForeignString<std::string>);
+static_assert(!kForeignString<PointerAndCount>);
+
+// Over-aligned room starts on its boundary and holds all it was asked for, whatever
+// malloc returns; moves hand the room over.
+TEST(Buffer, AlignedRoomForEveryItem) {
+  for (std::size_t n = 1; n < 300; n += 7) {
+    Buffer<double, 32> buffer(n);
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(buffer.get()) % 32, 0u) << n;
+    for (std::size_t i = 0; i < n; ++i) buffer[i] = static_cast<double>(i);
+    Buffer<double, 32> moved(move(buffer));
+    EXPECT_EQ(buffer.get(), nullptr);
+    EXPECT_EQ(moved[n - 1], static_cast<double>(n - 1));
+  }
+  EXPECT_EQ(Buffer<std::uint64_t>(0).get(), nullptr);
+}
 
 TEST(Text, AppendsComparesAndConverts) {
   Text text;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cpu.h"
 #include "base/list.h"
 #include "base/optional.h"
 #include "base/text.h"
@@ -302,26 +303,34 @@ Limbs make_limbs(std::mt19937_64& rng, std::size_t n, Fill fill) {
   return x;
 }
 
-// Runs body on the transforms the processor takes, then, where those are the AVX2 ones, on
-// the portable ones too: both are built here, and each is the only one somewhere.
+// Each backend of the transforms, called directly: the 62-bit one everywhere, the AVX2 one
+// where the processor runs it. Every one is the only one somewhere.
 template <class Body>
-void on_every_transform(Body body) {
+void on_every_backend(Body body) {
   {
-    SCOPED_TRACE("the processor's transforms");
-    body();
+    SCOPED_TRACE("the 62-bit transforms");
+    body(limbs::NttBackend::k62Bit);
   }
-#ifdef MORVANE_HAVE_X86_64_AVX2
-  if (!limbs::ntt_avx2::available()) return;
-  limbs::ntt_avx2::force_unavailable(true);
-  {
-    SCOPED_TRACE("the portable transforms");
-    body();
+  if (limbs::ntt_backend(2) == limbs::NttBackend::kAvx2) {
+    SCOPED_TRACE("the AVX2 transforms");
+    body(limbs::NttBackend::kAvx2);
   }
-  limbs::ntt_avx2::force_unavailable(false);
-#endif
 }
 
-void each_algorithm_matches_the_schoolbook_and_gmp() {
+// The backend's own product, not the facade's choice.
+void backend_mul(limbs::NttBackend backend, Limb* out, const Limb* a, std::size_t na, const Limb* b,
+                 std::size_t nb) {
+#ifdef MORVANE_HAVE_X86_64_AVX2
+  if (backend == limbs::NttBackend::kAvx2) {
+    limbs::ntt_avx2::mul(out, a, na, b, nb);
+    return;
+  }
+#endif
+  static_cast<void>(backend);
+  limbs::ntt62::mul(out, a, na, b, nb);
+}
+
+void each_algorithm_matches_the_schoolbook_and_gmp(limbs::NttBackend backend) {
   constexpr std::size_t k = limbs::kKaratsubaThreshold;
   constexpr std::size_t t = limbs::kNttThreshold;
   constexpr std::size_t v = limbs::kAvx2NttThreshold;
@@ -378,12 +387,14 @@ void each_algorithm_matches_the_schoolbook_and_gmp() {
       EXPECT_EQ(out, expected) << "schoolbook";
       limbs::mul_karatsuba(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
       EXPECT_EQ(out, expected) << "karatsuba";
-      limbs::mul_ntt(out.data(), a.data(), a.size(), b.data(), b.size());
+      backend_mul(backend, out.data(), a.data(), a.size(), b.data(), b.size());
       EXPECT_EQ(out, expected) << "ntt";
+      limbs::mul_ntt(out.data(), a.data(), a.size(), b.data(), b.size());
+      EXPECT_EQ(out, expected) << "mul_ntt";
       limbs::mul(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
       EXPECT_EQ(out, expected) << "mul";
-      // The plan one size up, as a conversion shares it between levels.
-      const limbs::NttPlan plan(limbs::ntt_log_points(n) + 1);
+      // The plan twice the size, as a conversion shares it between levels.
+      const limbs::NttPlan plan(2 * n, backend);
       limbs::NttFactor factor(plan, b.data(), b.size(), a.size());
       factor.mul(out.data(), a.data(), a.size());
       EXPECT_EQ(out, expected) << "ntt factor";
@@ -398,7 +409,7 @@ void each_algorithm_matches_the_schoolbook_and_gmp() {
 
 // Squares take their own schoolbook and Karatsuba steps of squares, below and above
 // Karatsuba's crossover, odd and even.
-void squares_match_gmp() {
+void squares_match_gmp(limbs::NttBackend backend) {
   constexpr std::size_t k = limbs::kKaratsubaThreshold;
   std::mt19937_64 rng(0x73717561);
   for (const std::size_t n :
@@ -410,8 +421,10 @@ void squares_match_gmp() {
       const Limbs a = make_limbs(rng, n, fill);
       const Limbs expected = gmp_product(a, a);
       Limbs out(2 * n);
+      backend_mul(backend, out.data(), a.data(), n, a.data(), n);
+      EXPECT_EQ(out, expected) << "ntt";
       limbs::mul_ntt(out.data(), a.data(), n, a.data(), n);
-      EXPECT_EQ(out, expected);
+      EXPECT_EQ(out, expected) << "mul_ntt";
       Limbs scratch(limbs::mul_scratch_size(n, n));
       limbs::mul(out.data(), a.data(), n, a.data(), n, scratch.data());
       EXPECT_EQ(out, expected) << "mul";
@@ -422,17 +435,17 @@ void squares_match_gmp() {
 }
 
 TEST(LimbsMulTest, EveryAlgorithmMatchesTheSchoolbookAndGmp) {
-  on_every_transform(each_algorithm_matches_the_schoolbook_and_gmp);
+  on_every_backend(each_algorithm_matches_the_schoolbook_and_gmp);
 }
 
-TEST(LimbsMulTest, SquaresMatchGmp) { on_every_transform(squares_match_gmp); }
+TEST(LimbsMulTest, SquaresMatchGmp) { on_every_backend(squares_match_gmp); }
 
 // (B^n - 1)^2 = B^2n - 2 B^n + 1 for B = 2^64: with every limb all ones, every coefficient
 // of the convolution is as large as n limbs make it, at the AVX2 transforms' longest. (The
 // portable transforms' primes leave 2^36 times more room.)
 TEST(LimbsMulTest, LargestCoefficientsAtTheLongestAvx2Transform) {
 #ifdef MORVANE_HAVE_X86_64_AVX2
-  if (!limbs::ntt_avx2::available()) GTEST_SKIP() << "the processor has no AVX2";
+  if (!base::has_x86_avx2_fma()) GTEST_SKIP() << "the processor has no AVX2";
   constexpr std::size_t n = std::size_t{1} << 20;
   ASSERT_TRUE(limbs::ntt_avx2::fits(2 * n));
   const Limbs a(n, ~Limb{0});
@@ -442,7 +455,7 @@ TEST(LimbsMulTest, LargestCoefficientsAtTheLongestAvx2Transform) {
   expected[n] = ~Limb{1};
   std::fill(expected.begin() + n + 1, expected.end(), ~Limb{0});
   Limbs out(2 * n);
-  limbs::mul_ntt(out.data(), a.data(), n, b.data(), n);
+  limbs::ntt_avx2::mul(out.data(), a.data(), n, b.data(), n);
   EXPECT_TRUE(out == expected);
 #else
   GTEST_SKIP() << "no AVX2 transforms in this build";
@@ -530,20 +543,20 @@ void parse_decimal_matches_gmp_around_every_crossover() {
   }
 }
 
+// On the transforms the processor takes; big_unsigned_portable_test, whose build has only
+// the 62-bit ones, runs the same on those.
 TEST(BigUnsignedTest, ParseDecimalMatchesGmpAroundEveryCrossover) {
-  on_every_transform(parse_decimal_matches_gmp_around_every_crossover);
+  parse_decimal_matches_gmp_around_every_crossover();
 }
 
 TEST(BigUnsignedTest, ParseDecimalMatchesGmpOnALongText) {
   std::mt19937_64 rng(0x6c6f6e67);
   const std::string text = random_digits(rng, 200'000, "0123456789");
   const Reference ref = reference_of(text, 10);
-  on_every_transform([&] {
-    const base::Optional<BigUnsigned> value = BigUnsigned::parse_decimal(text);
-    ASSERT_TRUE(value.has_value());
-    EXPECT_EQ(value->bit_length(), ref.bit_length);
-    EXPECT_EQ(to_vector(value->big_endian_bytes()), ref.bytes);
-  });
+  const base::Optional<BigUnsigned> value = BigUnsigned::parse_decimal(text);
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(value->bit_length(), ref.bit_length);
+  EXPECT_EQ(to_vector(value->big_endian_bytes()), ref.bytes);
 }
 
 TEST(BigUnsignedTest, ParseDecimalRejectsANonDigitAnywhere) {

@@ -1,5 +1,6 @@
-// The standard C++ fallbacks of base/platform.h against what the compiler offers here.
-#include "base/platform.h"
+// The standard C++ fallbacks of base/config.h's features against what the compiler offers
+// here.
+#include "base/config.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "base/bits.h"
+#include "base/checked.h"
 #include "base/uint128.h"
 
 namespace morvane::base {

@@ -91,7 +91,7 @@ inline std::optional<std::vector<std::uint8_t>> array_bytes(const host::TokenStr
     if (literal == nullptr) return std::nullopt;
     const std::string text(literal->to_string());
     const std::size_t digits = text.size() - 2;
-    if (text.size() < 3 || text.size() > 5 || !text.ends_with("u8") ||
+    if (text.size() < 3 || text.size() > 5 || text.compare(text.size() - 2, 2, "u8") != 0 ||
         text.find_first_not_of("0123456789") != digits || (text[0] == '0' && digits > 1) ||
         std::stoi(text) > 255) {
       return std::nullopt;

@@ -3,12 +3,12 @@
 // for at least n points.
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "big_unsigned/limbs.h"
-#include "big_unsigned/ntt_prime.h"
+#include "big_unsigned/ntt62_prime.h"
 
-namespace morvane::limbs::ntt {
+namespace morvane::limbs::ntt62 {
 
 // tw[2 (len + j)] = w^j for the primitive (2 len)-th root w, canonical, and
 // tw[2 (len + j) + 1] its Shoup quotient, for every len = 2^k < 2^log_n: 2^(log_n + 1) limbs.
@@ -16,11 +16,10 @@ void make_twiddles(Limb* tw, unsigned log_n, Prime f);
 
 // x[0, n) = the forward transform of a[0, na) mod the prime, zero-padded to n >= na points:
 // natural order in, bit-reversed order out, values lazily in [0, 2p).
-void load_forward(Limb* x, std::size_t n, const Limb* a, std::size_t na, const Limb* tw,
-                  Prime f) noexcept;
+void load_forward(Limb* x, size_t n, const Limb* a, size_t na, const Limb* tw, Prime f) noexcept;
 
 // The inverse of load_forward's transform, in place: bit-reversed order in, natural order
 // out, scaled by n.
-void inverse(Limb* x, std::size_t n, const Limb* tw, Prime f) noexcept;
+void inverse(Limb* x, size_t n, const Limb* tw, Prime f) noexcept;
 
-}  // namespace morvane::limbs::ntt
+}  // namespace morvane::limbs::ntt62

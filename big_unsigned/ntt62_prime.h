@@ -1,23 +1,16 @@
-// Arithmetic modulo the three primes of the number-theoretic transforms, shared by the
-// transforms themselves (ntt_transform.cpp) and the products built on them (ntt.cpp).
+// Arithmetic modulo the three primes of the 62-bit transforms, shared by the transforms
+// themselves (ntt62_transform.cpp) and the products built on them (ntt62.cpp).
 #pragma once
 
-#include "big_unsigned/limbs.h"
+#include "base/config.h"
 
-namespace morvane::limbs::ntt {
+#include "big_unsigned/limbs.h"
+#include "big_unsigned/ntt_common.h"
+
+namespace morvane::limbs::ntt62 {
 
 // Each prime is c * 2^32 + 1, so every power-of-two transform up to 2^32 points exists.
 inline constexpr unsigned kMaxLog = 32;
-
-constexpr Limb pow_mod(Limb base, Limb exp, Limb p) {
-  Limb result = 1;
-  while (exp != 0) {
-    if ((exp & 1) != 0) result = static_cast<Limb>(static_cast<DoubleLimb>(result) * base % p);
-    base = static_cast<Limb>(static_cast<DoubleLimb>(base) * base % p);
-    exp >>= 1;
-  }
-  return result;
-}
 
 // Arithmetic modulo p in Montgomery form with R = 2^64. The transforms take a Prime by
 // value: a copy that their stores through limb pointers cannot alias, so its fields stay
@@ -87,4 +80,4 @@ constexpr Limb to_montgomery(Limb x, const Prime& f) {
   return static_cast<Limb>(static_cast<DoubleLimb>(x % f.p) * f.r % f.p);
 }
 
-}  // namespace morvane::limbs::ntt
+}  // namespace morvane::limbs::ntt62

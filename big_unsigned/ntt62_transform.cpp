@@ -1,19 +1,15 @@
-#include "big_unsigned/ntt_transform.h"
+#include "big_unsigned/ntt62_transform.h"
 
-#include <cstddef>
+#include <stddef.h>
 
-#include "big_unsigned/ntt_prime.h"
+#include "big_unsigned/ntt62_prime.h"
+#include "big_unsigned/tuning.h"
 
-namespace morvane::limbs::ntt {
+namespace morvane::limbs::ntt62 {
 namespace {
 
-// Transforms work depth first once a block is this small (32 KiB, an L1 data cache), so
-// the remaining layers run in cache. bench/mul_bench showed no difference beyond noise
-// between 2^10 and 2^16 points here.
-constexpr std::size_t kDepthFirstBlock = std::size_t{1} << 12;
-
 // One decimation-in-frequency layer: (u, v) -> (u + v, (u - v) w^j).
-void forward_layer(Limb* x, std::size_t len, const Limb* w, Prime f) noexcept {
+void forward_layer(Limb* x, size_t len, const Limb* w, Prime f) noexcept {
   Limb* y = x + len;
   if (len == 1) {
     const Limb u = x[0];
@@ -22,7 +18,7 @@ void forward_layer(Limb* x, std::size_t len, const Limb* w, Prime f) noexcept {
     y[0] = reduce_2p(u - v + f.p2, f);
     return;
   }
-  for (std::size_t j = 0; j < len; ++j) {
+  for (size_t j = 0; j < len; ++j) {
     const Limb u = x[j];
     const Limb v = y[j];
     x[j] = reduce_2p(u + v, f);
@@ -32,10 +28,10 @@ void forward_layer(Limb* x, std::size_t len, const Limb* w, Prime f) noexcept {
 
 // The last two layers (len 2 and 1) at once, four points at a time: their roots are 1
 // and w_4 only, and short layers cost more in loop overhead than in arithmetic.
-void forward_last_two(Limb* x, std::size_t n, const Limb* tw, Prime f) noexcept {
+void forward_last_two(Limb* x, size_t n, const Limb* tw, Prime f) noexcept {
   const Limb w4 = tw[6];
   const Limb w4_shoup = tw[7];
-  for (std::size_t s = 0; s < n; s += 4) {
+  for (size_t s = 0; s < n; s += 4) {
     Limb* y = x + s;
     const Limb a0 = reduce_2p(y[0] + y[2], f);
     const Limb a2 = reduce_2p(y[0] - y[2] + f.p2, f);
@@ -49,11 +45,11 @@ void forward_last_two(Limb* x, std::size_t n, const Limb* tw, Prime f) noexcept 
 }
 
 // Natural order in, bit-reversed order out.
-void forward(Limb* x, std::size_t n, const Limb* tw, Prime f) noexcept {
+void forward(Limb* x, size_t n, const Limb* tw, Prime f) noexcept {
   if (n <= kDepthFirstBlock) {
-    const std::size_t last = n >= 4 ? 4 : 1;
-    for (std::size_t len = n / 2; len >= last; len /= 2) {
-      for (std::size_t s = 0; s < n; s += 2 * len) forward_layer(x + s, len, tw + 2 * len, f);
+    const size_t last = n >= 4 ? 4 : 1;
+    for (size_t len = n / 2; len >= last; len /= 2) {
+      for (size_t s = 0; s < n; s += 2 * len) forward_layer(x + s, len, tw + 2 * len, f);
     }
     if (n >= 4) forward_last_two(x, n, tw, f);
     return;
@@ -65,7 +61,7 @@ void forward(Limb* x, std::size_t n, const Limb* tw, Prime f) noexcept {
 
 // The inverse of forward_layer, times two: (u, v) -> (u + v w^-j, u - v w^-j). Since
 // w^len = -1, w^-j = -w^(len - j), which is already in the table.
-void inverse_layer(Limb* x, std::size_t len, const Limb* w, Prime f) noexcept {
+void inverse_layer(Limb* x, size_t len, const Limb* w, Prime f) noexcept {
   Limb* y = x + len;
   {
     const Limb u = x[0];
@@ -73,7 +69,7 @@ void inverse_layer(Limb* x, std::size_t len, const Limb* w, Prime f) noexcept {
     x[0] = reduce_2p(u + v, f);
     y[0] = reduce_2p(u - v + f.p2, f);
   }
-  for (std::size_t j = 1; j < len; ++j) {
+  for (size_t j = 1; j < len; ++j) {
     const Limb u = x[j];
     const Limb v = mul_shoup(y[j], w[2 * (len - j)], w[2 * (len - j) + 1], f);
     x[j] = reduce_2p(u - v + f.p2, f);
@@ -82,10 +78,10 @@ void inverse_layer(Limb* x, std::size_t len, const Limb* w, Prime f) noexcept {
 }
 
 // The inverse of forward_last_two, times four.
-void inverse_first_two(Limb* x, std::size_t n, const Limb* tw, Prime f) noexcept {
+void inverse_first_two(Limb* x, size_t n, const Limb* tw, Prime f) noexcept {
   const Limb w4 = tw[6];
   const Limb w4_shoup = tw[7];
-  for (std::size_t s = 0; s < n; s += 4) {
+  for (size_t s = 0; s < n; s += 4) {
     Limb* y = x + s;
     const Limb a0 = reduce_2p(y[0] + y[1], f);
     const Limb a1 = reduce_2p(y[0] - y[1] + f.p2, f);
@@ -99,8 +95,8 @@ void inverse_first_two(Limb* x, std::size_t n, const Limb* tw, Prime f) noexcept
 }
 
 // x = a mod p (lazily, in [0, 2p)), zero-padded to n points.
-void load(Limb* x, std::size_t n, const Limb* a, std::size_t na, Prime f) noexcept {
-  for (std::size_t i = 0; i < na; ++i) {
+void load(Limb* x, size_t n, const Limb* a, size_t na, Prime f) noexcept {
+  for (size_t i = 0; i < na; ++i) {
     // A limb is below 2^64 < 6p, so two steps of 2p suffice.
     x[i] = reduce_2p(reduce_2p(a[i], f), f);
   }
@@ -110,43 +106,43 @@ void load(Limb* x, std::size_t n, const Limb* a, std::size_t na, Prime f) noexce
 }  // namespace
 
 void make_twiddles(Limb* tw, unsigned log_n, Prime f) {
-  const std::size_t half = std::size_t{1} << (log_n - 1);
+  const size_t half = size_t{1} << (log_n - 1);
   Limb w = f.root;
   for (unsigned i = log_n; i < kMaxLog; ++i) w = reduce_p(mont_mul(w, w, f), f);
   // Montgomery forms first, in the top level's slots.
   Limb* top = tw + 2 * half;
   top[0] = f.r;
   // Independent chains of 64 steps rather than one chain of half, for the pipeline.
-  const std::size_t run = half < 64 ? half : 64;
-  for (std::size_t j = 1; j < run; ++j) top[2 * j] = reduce_p(mont_mul(top[2 * j - 2], w, f), f);
+  const size_t run = half < 64 ? half : 64;
+  for (size_t j = 1; j < run; ++j) top[2 * j] = reduce_p(mont_mul(top[2 * j - 2], w, f), f);
   if (half > run) {
     const Limb step = reduce_p(mont_mul(top[2 * run - 2], w, f), f);
-    for (std::size_t j = run; j < half; ++j) {
+    for (size_t j = run; j < half; ++j) {
       top[2 * j] = reduce_p(mont_mul(top[2 * (j - run)], step, f), f);
     }
   }
-  for (std::size_t j = 0; j < half; ++j) {
+  for (size_t j = 0; j < half; ++j) {
     const Limb m = top[2 * j];
     top[2 * j] = reduce_p(mont_mul(m, 1, f), f);  // out of Montgomery form
     top[2 * j + 1] = shoup_of_montgomery(m, f);
   }
-  for (std::size_t len = half / 2; len >= 1; len /= 2) {
-    for (std::size_t j = 0; j < len; ++j) {
+  for (size_t len = half / 2; len >= 1; len /= 2) {
+    for (size_t j = 0; j < len; ++j) {
       tw[2 * (len + j)] = tw[2 * (2 * len + 2 * j)];
       tw[2 * (len + j) + 1] = tw[2 * (2 * len + 2 * j) + 1];
     }
   }
 }
 
-void inverse(Limb* x, std::size_t n, const Limb* tw, Prime f) noexcept {
+void inverse(Limb* x, size_t n, const Limb* tw, Prime f) noexcept {
   if (n <= kDepthFirstBlock) {
-    std::size_t first = 1;
+    size_t first = 1;
     if (n >= 4) {
       inverse_first_two(x, n, tw, f);
       first = 4;
     }
-    for (std::size_t len = first; len < n; len *= 2) {
-      for (std::size_t s = 0; s < n; s += 2 * len) inverse_layer(x + s, len, tw + 2 * len, f);
+    for (size_t len = first; len < n; len *= 2) {
+      for (size_t s = 0; s < n; s += 2 * len) inverse_layer(x + s, len, tw + 2 * len, f);
     }
     return;
   }
@@ -157,17 +153,16 @@ void inverse(Limb* x, std::size_t n, const Limb* tw, Prime f) noexcept {
 
 // For na <= n / 2 the top half of the input is zero, so the first layer's butterflies
 // reduce to (u, u w^j) and fill the top half as they go.
-void load_forward(Limb* x, std::size_t n, const Limb* a, std::size_t na, const Limb* tw,
-                  Prime f) noexcept {
+void load_forward(Limb* x, size_t n, const Limb* a, size_t na, const Limb* tw, Prime f) noexcept {
   if (2 * na > n || n < 4) {
     load(x, n, a, na, f);
     forward(x, n, tw, f);
     return;
   }
-  const std::size_t half = n / 2;
+  const size_t half = n / 2;
   const Limb* w = tw + n;  // the top layer's roots
   Limb* y = x + half;
-  for (std::size_t j = 0; j < na; ++j) {
+  for (size_t j = 0; j < na; ++j) {
     x[j] = reduce_2p(reduce_2p(a[j], f), f);
     y[j] = mul_shoup(a[j], w[2 * j], w[2 * j + 1], f);
   }
@@ -177,4 +172,4 @@ void load_forward(Limb* x, std::size_t n, const Limb* a, std::size_t na, const L
   forward(y, half, tw, f);
 }
 
-}  // namespace morvane::limbs::ntt
+}  // namespace morvane::limbs::ntt62

@@ -1,0 +1,42 @@
+// Where one algorithm hands over to another, all in one place. Each was read off
+// bench/mul_bench (bench/crossovers.md has the figures); the tests check the products and
+// conversions on both sides of each.
+#pragma once
+
+#include "base/config.h"
+
+#include <stddef.h>
+
+namespace morvane::limbs {
+
+// Products, in limbs of the smaller factor of n by 0.7 n, the shape decimal parsing makes.
+// Karatsuba's step beats the schoolbook from here.
+inline constexpr size_t kKaratsubaThreshold = 48;
+// The 62-bit transforms beat Karatsuba from here; their cost jumps at each power of two.
+inline constexpr size_t kNttThreshold = 1000;
+// The AVX2 transforms beat Karatsuba from here, sooner, as each point costs less.
+inline constexpr size_t kAvx2NttThreshold = 200;
+
+// Transforms work depth first once a block is this small (32 KiB of limbs or doubles, an
+// L1 data cache), so the remaining layers run in cache.
+inline constexpr size_t kDepthFirstBlock = size_t{1} << 12;
+
+}  // namespace morvane::limbs
+
+namespace morvane::detail {
+
+// Decimal text up to this many digits takes the schoolbook whole; above, it is split.
+inline constexpr size_t kSplitThreshold = 6000;
+// Within a split, parts up to this many digits take the schoolbook: lower than a whole
+// text's, as the parts of a level share their power of ten and its transform.
+inline constexpr size_t kSplitLeafDigits = 3000;
+// From parts of this many limbs on, a level's power of ten is transformed once for all its
+// parts (62-bit transforms), beating Karatsuba on each.
+inline constexpr size_t kNttFactorThreshold = 512;
+// The same for the AVX2 transforms.
+inline constexpr size_t kAvx2NttFactorThreshold = 128;
+// Below this fraction of the part its transform was made for, a factor goes to mul: the
+// transform costs the same for any part, and a short one is cheaper by Karatsuba.
+inline constexpr size_t kShortOfPart = 4;
+
+}  // namespace morvane::detail

@@ -1,0 +1,5 @@
+// Written by tools/write-units from sources.txt.
+#include "src/literal_value.cpp"
+#include "src/bytesmin.cpp"
+#include "src/bytes.cpp"
+#include "src/expand.cpp"
