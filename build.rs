@@ -99,7 +99,8 @@ fn main() {
     }
     if !failed.is_empty() {
         fail(&format!(
-            "the C++ core did not compile, the compiler's messages are above: {}",
+            "the C++ core did not compile (it needs C++17 and GCC 9, clang 9, Apple clang 11 \
+             or MSVC 19.14 or newer), the compiler's messages are above: {}",
             failed.join("; ")
         ));
     }
@@ -181,8 +182,8 @@ impl Family {
 
     fn standard(self) -> &'static str {
         match self {
-            Family::Msvc => "/std:c++20",
-            _ => "-std=c++20",
+            Family::Msvc => "/std:c++17",
+            _ => "-std=c++17",
         }
     }
 
