@@ -183,6 +183,8 @@ fn main() {
     }
 
     println!("cargo:rustc-link-search=native={}", out.display());
+    // For tests/compile_fail.rs, which links the core into proc macros of its own.
+    println!("cargo:rustc-env=MORVANE_CORE_LIB_DIR={}", out.display());
     println!("cargo:rustc-link-lib=static=morvane_core");
 }
 
