@@ -1,7 +1,8 @@
 //! The Rust side of the crossing into the C++ core: the mirror of host/bridge.h.
 //!
-//! The input crosses flat, spans as indices into a table kept here (0 is the call site). The
-//! output comes back through one callback: as source text for the compiler to lex when every
+//! The input crosses flat and whole, groups' contents included: one array of tokens, each
+//! group's opening token counting the tokens it encloses, and one string of every text, with
+//! spans as indices into a table kept here (0 is the call site). The output comes back through one callback: as source text for the compiler to lex when every
 //! token of it is at the call site, which is how a successful expansion comes back, or else
 //! flat, rebuilt here with the compiler's constructors.
 //!
