@@ -96,6 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect_error(narrow, "expected integer literal", first_span);
     return 0;
   }
+  if (morvane::has_uppercase_radix_prefix(whole_text)) {
+    expect_error(wide, "invalid base prefix for number literal", kLiteralSpan);
+    expect_error(narrow, "invalid base prefix for number literal", kLiteralSpan);
+    return 0;
+  }
   if (scanned.negative) {
     expect_error(wide, "negative values unsupported", literal_span);
     expect_error(narrow, "negative values unsupported", literal_span);

@@ -69,6 +69,7 @@ inline bool is_known_error_message(std::string_view message) {
       "unexpected end of input, expected integer literal",
       "expected integer literal",
       "unexpected token",
+      "invalid base prefix for number literal",
       "negative values unsupported",
       "leading zeros are not preserved or supported on integer literals in decimal form",
       "leading zeros are not preserved or supported on integer literals in octal form",

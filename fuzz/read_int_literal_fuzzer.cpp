@@ -172,6 +172,11 @@ Expected expected_reading(TokenStream input) {
     const auto group = tree.group();
     return {"expected integer literal", group ? group->span_open() : tree.span(), false};
   }
+  // A 0 with an uppercase radix prefix, at the literal token even after a '-'.
+  const TokenTree literal_token = visible[used - 1];
+  if (morvane::has_uppercase_radix_prefix(literal_token.literal()->text())) {
+    return {"invalid base prefix for number literal", literal_token.span(), false};
+  }
   if (visible.size() > used) return {"unexpected token", visible[used].span(), false};
   return literal;
 }
@@ -188,7 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto* error = read.error()) {
     FUZZ_CHECK(error->message == "unexpected end of input, expected integer literal" ||
                error->message == "expected integer literal" ||
-               error->message == "unexpected token");
+               error->message == "unexpected token" ||
+               error->message == "invalid base prefix for number literal");
     FUZZ_CHECK(error->start_span == error->end_span);
     FUZZ_CHECK(stream.empty() == (error->start_span == Span::call_site()));
     FUZZ_CHECK(stream.empty() || error->start_span.handle() <= input.spans);

@@ -45,18 +45,20 @@ Span first_token_span(TokenStream input) {
   return first.span();
 }
 
-Optional<IntLiteral> read_literal(Cursor& cursor) {
-  const Optional<TokenTree> token = cursor.peek();
-  if (!token) return {};
+// `token` is left at the literal token read, which for a negated literal follows the '-'.
+Optional<IntLiteral> read_literal(Cursor& cursor, Optional<host::Literal>& token) {
+  const Optional<TokenTree> first = cursor.peek();
+  if (!first) return {};
 
-  if (const auto literal = token->literal()) {
+  if (const auto literal = first->literal()) {
     const ScannedInt scan = scan_int_text(literal->text());
     if (!scan) return {};
     cursor.advance();
+    token = literal;
     return IntLiteral{literal->span(), scan};
   }
 
-  const auto minus = token->punct();
+  const auto minus = first->punct();
   if (!minus || minus->as_char() != U'-') return {};
   cursor.advance();
   const Optional<TokenTree> next = cursor.peek();
@@ -69,6 +71,7 @@ Optional<IntLiteral> read_literal(Cursor& cursor) {
   if (!scan || scan.negative) return {};
   scan.negative = true;
   cursor.advance();
+  token = literal;
   return IntLiteral{minus->span(), scan};
 }
 
@@ -79,8 +82,13 @@ base::Result<IntLiteral, MacroError> read_int_literal(TokenStream input) {
     return MacroError::at(Span::call_site(), "unexpected end of input, expected integer literal");
   }
   Cursor cursor(input);
-  const Optional<IntLiteral> literal = read_literal(cursor);
+  Optional<host::Literal> token;
+  const Optional<IntLiteral> literal = read_literal(cursor, token);
   if (!literal) return MacroError::at(first_token_span(input), "expected integer literal");
+  // rustc points at the literal itself, not at a '-' before it.
+  if (has_uppercase_radix_prefix(token->text())) {
+    return MacroError::at(token->span(), "invalid base prefix for number literal");
+  }
   if (const Optional<TokenTree> stray = cursor.peek()) {
     return MacroError::at(stray->span(), "unexpected token");
   }

@@ -150,4 +150,32 @@ constexpr ScannedInt scan_int_text(base::TextView text) {
   return scanned;
 }
 
+// Whether `text`, optionally preceded by '-', is a lone 0 whose suffix rustc takes for a radix
+// prefix written in uppercase: X, O or B, then up to the first 'i' or 'u' nothing but '_' and
+// digits of that radix (0X, 0X1F, 0B101, 0XFFu8, also 0Xfu8x). rustc refuses such a literal
+// as an expression; read as 0 it would give a wrong value in silence.
+constexpr bool has_uppercase_radix_prefix(base::TextView text) {
+  if (text.starts_with('-')) text = text.substr(1);
+  if (text.size() < 2 || text[0] != '0') return false;
+  unsigned radix = 0;
+  switch (text[1]) {
+    case 'X':
+      radix = 16;
+      break;
+    case 'O':
+      radix = 8;
+      break;
+    case 'B':
+      radix = 2;
+      break;
+    default:
+      return false;
+  }
+  for (const char c : text.substr(2)) {
+    if (c == 'i' || c == 'u') break;
+    if (c != '_' && base::hex_digit_value(c) >= radix) return false;
+  }
+  return true;
+}
+
 }  // namespace morvane

@@ -92,11 +92,37 @@ static_assert(refused("0o7.0"));
 TEST(ScanIntText, SuffixesBeyondAscii) {
   EXPECT_TRUE(scans("1\u00e9", 10, "1", 0, "\u00e9"));
   EXPECT_TRUE(scans("0e1\u05c5", 10, "0", 0, "e1\u05c5"));  // the exponent's rest is no identifier
+  EXPECT_TRUE(scans("1z\u200cb\u200d", 10, "1", 0, "z\u200cb\u200d"));  // joiners continue one
+  EXPECT_TRUE(scans("1\U00010D50", 10, "1", 0, "\U00010D50"));          // a letter of Unicode 16.0
   for (const char* text :
-       {"5\xff", "5\xc3", "5\xed\xa0\x80", "5\xc0\xaf", "5\u00b7", "5\U0001F600"}) {
+       {"5\xff", "5\xc3", "5\xed\xa0\x80", "5\xc0\xaf", "5\u00b7", "5\U0001F600", "5\u200c"}) {
     EXPECT_TRUE(refused(text)) << '"' << text << '"';
   }
 }
+
+// As rustc 1.95 takes them as expressions: these it refuses with "invalid base prefix for
+// number literal", the others below with an invalid suffix or not at all.
+const char* const kUppercaseRadixPrefixes[] = {
+    "0X1F",   "0XFF_FF", "0O17", "0B101", "0X1Fu8", "0XFFusize",
+    "0B1_u8", "-0X1F",   "0X",   "0X_",   "0Bu8",   "0Xfi",
+    "0Xfu8x",  // rustc looks no further than the first 'i' or 'u'
+};
+const char* const kNoUppercaseRadixPrefix[] = {
+    "0X1F\u00e9", "0Xz", "0B102", "0O8",  "0O17e", "0Xg1", "0_X1F", "00X1",
+    "1X1F",       "5X",  "12foo", "0x1F", "0",     "0u8",  "0E",    "0b1",
+};
+
+TEST(ScanIntText, FindsUppercaseRadixPrefixes) {
+  for (const char* text : kUppercaseRadixPrefixes) {
+    ASSERT_TRUE(scan_int_text(text)) << text;
+    EXPECT_TRUE(has_uppercase_radix_prefix(text)) << text;
+  }
+  for (const char* text : kNoUppercaseRadixPrefix) {
+    ASSERT_TRUE(scan_int_text(text)) << text;
+    EXPECT_FALSE(has_uppercase_radix_prefix(text)) << text;
+  }
+}
+static_assert(has_uppercase_radix_prefix("-0X1F") && !has_uppercase_radix_prefix("0_X1F"));
 
 // The value read in its own radix is the one its decimal text gives.
 TEST(ScanIntText, LongLiteralsKeepTheirExactValue) {
