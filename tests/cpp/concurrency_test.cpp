@@ -3,9 +3,9 @@
 // checking its own result. Under the thread preset this also shows there is no data race.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
-#include <latch>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -150,7 +150,10 @@ void append_spans(TokenStream stream, bool at_call_site, std::string& out) {
 struct Outcome {
   std::string rust;
   std::string spans;
-  friend bool operator==(const Outcome&, const Outcome&) = default;
+  friend bool operator==(const Outcome& a, const Outcome& b) {
+    return a.rust == b.rust && a.spans == b.spans;
+  }
+  friend bool operator!=(const Outcome& a, const Outcome& b) { return !(a == b); }
   friend void PrintTo(const Outcome& outcome, std::ostream* out) {
     *out << outcome.rust << " spans " << outcome.spans;
   }
@@ -212,13 +215,14 @@ TEST(Concurrency, ExpansionsOnManyThreadsEachGetTheirOwnResult) {
   close.kind = MORVANE_TOKEN_GROUP_CLOSE;
   const morvane_stream unbalanced{&close, 1, "", 0};
 
-  std::latch start(kThreads);
+  std::atomic<int> arrived{0};  // every thread waits for all, so that they start at once
   std::vector<std::vector<std::string>> mismatches(kThreads);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       std::vector<std::string>& mine = mismatches[t];
-      start.arrive_and_wait();
+      arrived.fetch_add(1);
+      while (arrived.load() < kThreads) std::this_thread::yield();
       for (int i = 0; i < kExpansionsPerThread; ++i) {
         if (i % 101 == 0) {  // a malformed stream now and then, which must fail alone
           Received received;

@@ -82,7 +82,7 @@ class Lexer {
 
   host::TokenBuffer& out() { return source_.tokens; }
 
-  bool at(std::string_view s) const { return text_.substr(pos_).starts_with(s); }
+  bool at(std::string_view s) const { return text_.compare(pos_, s.size(), s) == 0; }
 
   // Identifier bytes, which include non-ASCII ones, but never the invisible delimiters.
   bool at_ident_byte() const {
@@ -102,7 +102,7 @@ class Lexer {
         {Delimiter::None, kInvisibleOpen, kInvisibleClose},
     };
     for (const auto& d : kDelimiters) {
-      if (rest.starts_with(d.open)) return &d;
+      if (rest.compare(0, d.open.size(), d.open) == 0) return &d;
     }
     return nullptr;
   }
