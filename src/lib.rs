@@ -16,6 +16,68 @@
 //! assert_eq!(morvane::bytes!(0x0001), [0, 1]);
 //! assert_eq!(morvane::bytesmin!(0x0001), [1]);
 //! ```
+//!
+//! # Errors
+//!
+//! Every mistake is an ordinary compile error at the offending token, never a panic. These
+//! are the messages, each with an example and what to write instead.
+//!
+//! **expected integer literal**: the input is not an integer literal but, say, a float, a
+//! string, a name or an expression. The macros read the literal itself, so a constant's name
+//! does not do: write the literal (`bytes!(1)`). A `macro_rules!` macro can pass a literal on
+//! as `$value:literal`.
+//!
+//! ```compile_fail
+//! let _ = morvane::bytes!(1.5);
+//! //                      ^^^ expected integer literal
+//! ```
+//!
+//! **unexpected end of input, expected integer literal**: the use is empty, and the error
+//! points at all of it. Write the literal between the parentheses.
+//!
+//! ```compile_fail
+//! let _ = morvane::bytes!();
+//! //      ^^^^^^^^^^^^^^^^^ unexpected end of input, expected integer literal
+//! ```
+//!
+//! **unexpected token**: something follows the literal; the error points at the first token
+//! after it. One use takes one literal: write `bytes!(0x0102)` for the bytes 1, 2.
+//!
+//! ```compile_fail
+//! let _ = morvane::bytes!(0x01, 0x02);
+//! //                          ^ unexpected token
+//! ```
+//!
+//! **negative values unsupported**: the literal has a minus sign; the error points at the
+//! sign. A negative number's bytes depend on the width it is stored in, so write the two's
+//! complement at that width: `bytes!(0xff)` for -1 in one byte, `bytes!(0xffff)` in two.
+//!
+//! ```compile_fail
+//! let _ = morvane::bytes!(-1);
+//! //                      ^ negative values unsupported
+//! ```
+//!
+//! **leading zeros are not preserved or supported on integer literals in decimal form** (or
+//! **in octal form**): [`bytes!`] takes its width from the digits of a hexadecimal or binary
+//! literal only, so in decimal and octal form it refuses leading zeros, and a lone `0` too.
+//! For zero bytes in front write hexadecimal or binary (`0x00` is one byte 0, `0x0007` the
+//! bytes 0, 7); for the fewest bytes use [`bytesmin!`] (`bytesmin!(0)` is `[0]`).
+//!
+//! ```compile_fail
+//! let _ = morvane::bytes!(0);
+//! //                      ^ leading zeros are not preserved or supported on integer literals in decimal form
+//! let _ = morvane::bytes!(0o017);
+//! //                      ^^^^^ leading zeros are not preserved or supported on integer literals in octal form
+//! ```
+//!
+//! **invalid base prefix for number literal**: the prefix is a capital letter. Rust reads
+//! `0X1F` as the number 0 with the suffix `X1F` and refuses it, and so do the macros: write
+//! the prefix in lower case, `0x1F` (likewise `0o` and `0b`).
+//!
+//! ```compile_fail
+//! let _ = morvane::bytes!(0X1F);
+//! //                      ^^^^ invalid base prefix for number literal
+//! ```
 
 #[path = "../host/bridge.rs"]
 mod bridge;
@@ -47,10 +109,12 @@ use proc_macro::TokenStream;
 /// assert_eq!(padded[..5], [0, 0, 0, 0, 0x12]);
 /// ```
 ///
-/// Leading zeros in decimal form are an error; [`bytesmin!`] accepts them.
+/// Leading zeros in decimal form are an error (see [the crate's errors](crate#errors));
+/// [`bytesmin!`] accepts them.
 ///
 /// ```compile_fail
 /// let _ = morvane::bytes!(007);
+/// //                      ^^^ leading zeros are not preserved or supported on integer literals in decimal form
 /// ```
 #[proc_macro]
 pub fn bytes(input: TokenStream) -> TokenStream {

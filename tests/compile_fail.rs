@@ -11,12 +11,15 @@
 //! be exactly these, none missing and none extra; warnings do not count.
 //!
 //! A fixture is compiled in edition 2021, or once in each edition that a line
-//! `//~ EDITIONS 2015 2018 2021 2024` names and the rustc under test knows.
+//! `//~ EDITIONS 2015 2018 2021 2024` names and the rustc under test knows. A line
+//! `//~ ANY COLUMN` leaves the columns unchecked: lines and messages must still match.
 //!
 //! Besides the files in tests/compile_fail/, the fixtures too large to keep in the repository
 //! are written out here (see support/generated.rs), and one of suffixes from newer Unicode
-//! that holds those the rustc under test lexes (see newer_unicode_suffixes). Each compilation must finish within
-//! TIME_LIMIT and exit as rustc does for errors, or for none: never crash or hang.
+//! that holds those the rustc under test lexes (see newer_unicode_suffixes); so are the errors
+//! that the crate's documentation and README show (see support/documented.rs). Each
+//! compilation must finish within TIME_LIMIT and exit as rustc does for errors, or for none:
+//! never crash or hang.
 //!
 //! The fixtures are compiled against a copy of the proc macro built here, from the crate's
 //! own sources and the C++ core that build.rs archived for this very test, in the directory
@@ -27,6 +30,8 @@
 //! beside the cargo running the test, else `rustc`: a proc macro loads only into the rustc
 //! that built it, and that must be the toolchain under test.
 
+#[path = "support/documented.rs"]
+mod documented;
 #[path = "support/generated.rs"]
 mod generated;
 #[path = "support/json.rs"]
@@ -99,6 +104,13 @@ fn fixtures_fail_with_exactly_their_errors() {
     let newer = generated.join("newer_unicode_suffixes.rs");
     fs::write(&newer, newer_unicode_suffixes(rustc, &generated)).unwrap();
     fixtures.push(newer);
+    let documented = work.join("documented");
+    fs::create_dir_all(&documented).unwrap();
+    for (name, source) in documented::fixtures(Path::new(ROOT)) {
+        let path = documented.join(format!("{}.rs", name));
+        fs::write(&path, source).unwrap();
+        fixtures.push(path);
+    }
     let known = known_editions(rustc);
     let mut jobs = Vec::new();
     for fixture in &fixtures {
@@ -423,6 +435,13 @@ fn check_fixture(rustc: &Path, job: &Job, work: &Path, proc_macros: &[&PathBuf])
             last: number("column_end").saturating_sub(1),
             message,
         });
+    }
+    if source.lines().any(|line| line.trim() == "//~ ANY COLUMN") {
+        for error in actual.iter_mut().chain(expected.iter_mut()) {
+            error.first = 0;
+            error.last = 0;
+        }
+        expected.sort();
     }
     actual.sort();
     if actual == expected {
