@@ -115,6 +115,8 @@ fn main() {
     if family != Family::Msvc && target_links_elf() {
         check_self_contained(&base, &out);
     }
+    // For tests/compile_fail.rs, which links the core into proc macros of its own.
+    println!("cargo:rustc-env=MORVANE_CORE_LIB_DIR={}", out.display());
 }
 
 /// The command-line style of the compiler, as cc tells it from the compiler's name.

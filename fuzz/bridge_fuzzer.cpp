@@ -6,11 +6,13 @@
 // with bit 2, closes every group left open at the end. Then one op byte each (low 3 bits
 // the op, high 5 bits its argument `a`):
 //   0 GROUP_OPEN, delimiter a % 4, or a itself (out of range) for a >= 28
-//   1 GROUP_CLOSE                 2 IDENT of the next a bytes (null text when a == 0)
+//   1 GROUP_CLOSE of the innermost open group, which then says how many tokens it encloses
+//   2 IDENT of the next a bytes
 //   3 PUNCT kPuncts[a % 8], or the next 4 bytes as the character for a >= 24; spacing a % 3
-//   4 LITERAL of the next a bytes 5 LITERAL kLiterals[a % 16]
+//   4 LITERAL of the next a bytes, origin a % 4   5 LITERAL kLiterals[a % 16]
 //   6 a + 1 GROUP_OPENs of delimiter (next byte) % 4
-//   7 a token of raw kind and delimiter (the next 2 bytes), text the next a bytes
+//   7 a token of raw kind, delimiter and count enclosed (the next 3 bytes), its text the
+//     next a bytes from an offset moved by the delimiter byte's low 2 bits
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,16 +30,7 @@
 
 namespace {
 
-using morvane::host::Delimiter;
-using morvane::host::Group;
-using morvane::host::Ident;
-using morvane::host::Literal;
-using morvane::host::output_handle;
-using morvane::host::Punct;
-using morvane::host::Spacing;
-using morvane::host::Span;
 using morvane::host::TokenStream;
-using morvane::host::TokenTree;
 
 // Room for a thousand levels amid everything else; any more and the deepest inputs would
 // take most of the time.
@@ -53,70 +46,41 @@ std::string canonical(std::uint8_t kind, std::uint64_t span, std::string_view de
   return std::to_string(kind) + "@" + std::to_string(span) + ":" + std::string(detail) + "\n";
 }
 
-std::string canonical(const morvane_token& token) {
-  const std::string_view text =
-      token.text_len == 0 ? std::string_view() : std::string_view(token.text, token.text_len);
+std::string canonical(const morvane_token& token, const char* text) {
+  const std::string_view token_text(text + token.text_start, token.text_len);
   switch (token.kind) {
     case MORVANE_TOKEN_GROUP_OPEN:
       return canonical(token.kind, token.span,
                        std::to_string(token.delimiter) + "," + std::to_string(token.span_open) +
-                           "," + std::to_string(token.span_close));
+                           "," + std::to_string(token.span_close) + "," +
+                           std::to_string(token.enclosed));
     case MORVANE_TOKEN_GROUP_CLOSE:
-      return canonical(token.kind, 0, "");
+      return canonical(token.kind, 0, std::to_string(token.delimiter));
     case MORVANE_TOKEN_IDENT:
-      return canonical(token.kind, token.span, text);
+      return canonical(token.kind, token.span, token_text);
     case MORVANE_TOKEN_PUNCT:
       return canonical(token.kind, token.span,
-                       std::to_string(token.value) + "," + std::to_string(token.spacing));
+                       std::to_string(token.ch) + "," + std::to_string(token.spacing));
     case MORVANE_TOKEN_LITERAL:
-      // A u8-suffixed literal crosses as its byte alone; the others as their text.
-      return canonical(
-          token.kind, token.span,
-          std::to_string(token.origin) + "," +
-              (token.origin == MORVANE_LITERAL_U8_SUFFIXED ? std::to_string(token.value)
-                                                           : std::string(text)));
+      return canonical(token.kind, token.span,
+                       std::to_string(token.origin) + "," + std::string(token_text));
   }
   FUZZ_CHECK(false && "output token of unknown kind");
   return "";
 }
 
-// How the Rust side should receive `stream`, written out the same way as canonical(token).
-void describe(const TokenStream& stream, std::string& out) {
-  for (const TokenTree& tree : stream) {
-    if (const Group* group = tree.group()) {
-      out += canonical(MORVANE_TOKEN_GROUP_OPEN, output_handle(group->span()),
-                       std::to_string(static_cast<int>(group->delimiter())) + "," +
-                           std::to_string(output_handle(group->span_open())) + "," +
-                           std::to_string(output_handle(group->span_close())));
-      describe(group->stream(), out);  // outputs are shallow
-      out += canonical(MORVANE_TOKEN_GROUP_CLOSE, 0, "");
-    } else if (const Ident* ident = tree.ident()) {
-      out += canonical(MORVANE_TOKEN_IDENT, output_handle(ident->span()), ident->to_string());
-    } else if (const Punct* punct = tree.punct()) {
-      out += canonical(MORVANE_TOKEN_PUNCT, output_handle(punct->span()),
-                       std::to_string(static_cast<std::uint32_t>(punct->as_char())) + "," +
-                           (punct->spacing() == Spacing::Joint ? "0" : "1"));
-    } else if (const Literal* literal = tree.literal()) {
-      std::string detail;
-      switch (literal->origin()) {
-        case Literal::Origin::Lexed:
-          detail = "0," + literal->to_string();
-          break;
-        case Literal::Origin::U8Suffixed:
-          detail = "1," + std::to_string(literal->u8_value());
-          break;
-        case Literal::Origin::String:
-          detail = "2," + literal->source_text();
-          break;
-      }
-      out += canonical(MORVANE_TOKEN_LITERAL, output_handle(literal->span()), detail);
-    }
-  }
+std::string canonical(const morvane_stream& stream) {
+  std::string out;
+  for (std::size_t i = 0; i < stream.len; ++i) out += canonical(stream.tokens[i], stream.text);
+  return out;
 }
 
 struct Flat {
   std::uint8_t macro = 0;
   std::vector<morvane_token> tokens;
+  std::string text;
+
+  morvane_stream stream() const { return {tokens.data(), tokens.size(), text.data(), text.size()}; }
 };
 
 Flat build(morvane::fuzz::ByteReader& in) {
@@ -124,49 +88,60 @@ Flat build(morvane::fuzz::ByteReader& in) {
   const std::uint8_t head = in.byte();
   flat.macro = (head & 3) == 3 ? head : head & 3;
   std::uint64_t next_span = 1;
-  std::size_t depth = 0;
+  std::vector<std::size_t> open;
   const auto token = [&](std::uint8_t kind) -> morvane_token& {
     morvane_token t{};
     t.kind = kind;
     t.span = next_span++;
     t.span_open = next_span++;
     t.span_close = next_span++;
-    if (kind == MORVANE_TOKEN_GROUP_OPEN) ++depth;
-    if (kind == MORVANE_TOKEN_GROUP_CLOSE && depth > 0) --depth;
     flat.tokens.push_back(t);
     return flat.tokens.back();
   };
-  const auto set_text = [](morvane_token& t, std::string_view text) {
-    t.text = text.empty() ? nullptr : text.data();
+  const auto open_group = [&](std::uint8_t delimiter) {
+    token(MORVANE_TOKEN_GROUP_OPEN).delimiter = delimiter;
+    open.push_back(flat.tokens.size() - 1);
+  };
+  const auto close_group = [&] {
+    morvane_token& close = token(MORVANE_TOKEN_GROUP_CLOSE);
+    if (open.empty()) return;
+    morvane_token& opening = flat.tokens[open.back()];
+    close.delimiter = opening.delimiter;
+    opening.enclosed = flat.tokens.size() - open.back() - 2;
+    open.pop_back();
+  };
+  const auto set_text = [&](morvane_token& t, std::string_view text) {
+    t.text_start = flat.text.size();
     t.text_len = text.size();
+    flat.text += text;
   };
   while (!in.empty() && flat.tokens.size() < kMaxTokens) {
     const std::uint8_t op = in.byte();
     const unsigned a = op >> 3;
     switch (op & 7) {
       case 0:
-        token(MORVANE_TOKEN_GROUP_OPEN).delimiter = static_cast<std::uint8_t>(a < 28 ? a % 4 : a);
+        open_group(static_cast<std::uint8_t>(a < 28 ? a % 4 : a));
         break;
       case 1:
-        token(MORVANE_TOKEN_GROUP_CLOSE);
+        close_group();
         break;
       case 2:
         set_text(token(MORVANE_TOKEN_IDENT), in.take(a));
         break;
       case 3: {
-        std::uint32_t value = kPuncts[a % kPuncts.size()];
+        std::uint32_t ch = kPuncts[a % kPuncts.size()];
         if (a >= 24) {
-          value = 0;
-          for (int i = 0; i < 4; ++i) value = value << 8 | in.byte();
+          ch = 0;
+          for (int i = 0; i < 4; ++i) ch = ch << 8 | in.byte();
         }
         morvane_token& t = token(MORVANE_TOKEN_PUNCT);
-        t.value = value;
+        t.ch = ch;
         t.spacing = static_cast<std::uint8_t>(a % 3);
         break;
       }
       case 4: {
         morvane_token& t = token(MORVANE_TOKEN_LITERAL);
-        t.origin = static_cast<std::uint8_t>(a % 4);  // input literals are all lexed anyway
+        t.origin = static_cast<std::uint8_t>(a % 4);
         set_text(t, in.take(a));
         break;
       }
@@ -175,73 +150,59 @@ Flat build(morvane::fuzz::ByteReader& in) {
         break;
       case 6: {
         const auto delimiter = static_cast<std::uint8_t>(in.byte() % 4);
-        for (unsigned i = 0; i <= a && flat.tokens.size() < kMaxTokens; ++i) {
-          token(MORVANE_TOKEN_GROUP_OPEN).delimiter = delimiter;
-        }
+        for (unsigned i = 0; i <= a && flat.tokens.size() < kMaxTokens; ++i) open_group(delimiter);
         break;
       }
       case 7: {
         const std::uint8_t kind = in.byte();
         const std::uint8_t delimiter = in.byte();
+        const std::uint8_t enclosed = in.byte();
         morvane_token& t = token(kind);
         t.delimiter = delimiter;
-        t.value = delimiter;
+        t.enclosed = enclosed;
         set_text(t, in.take(a));
+        t.text_start += delimiter & 3;
         break;
       }
     }
   }
   if (head & 4) {
-    while (depth > 0) token(MORVANE_TOKEN_GROUP_CLOSE);
+    while (!open.empty()) close_group();
   }
   return flat;
 }
 
-// The stream the tokens stand for, or nothing when they are malformed.
-std::optional<TokenStream> rebuild(const std::vector<morvane_token>& tokens) {
-  struct Open {
-    const morvane_token* token;
-    TokenStream stream;
-  };
-  std::vector<Open> open;
-  TokenStream top;
-  for (const morvane_token& t : tokens) {
-    TokenStream& current = open.empty() ? top : open.back().stream;
-    const std::string text = t.text_len == 0 ? std::string() : std::string(t.text, t.text_len);
-    const Span span = Span::from_handle(t.span);
+// Whether the tokens spell a stream, judged with a stack of the open groups: each group's
+// count must reach the closing token that matches it.
+bool well_formed(const Flat& flat) {
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < flat.tokens.size(); ++i) {
+    const morvane_token& t = flat.tokens[i];
+    const bool text_inside =
+        t.text_start <= flat.text.size() && t.text_len <= flat.text.size() - t.text_start;
     switch (t.kind) {
       case MORVANE_TOKEN_GROUP_OPEN:
-        if (t.delimiter > MORVANE_DELIMITER_NONE) return std::nullopt;
-        open.push_back({&t, TokenStream()});
+        if (t.delimiter > MORVANE_DELIMITER_NONE) return false;
+        open.push_back(i);
         break;
-      case MORVANE_TOKEN_GROUP_CLOSE: {
-        if (open.empty()) return std::nullopt;
-        Open group = std::move(open.back());
+      case MORVANE_TOKEN_GROUP_CLOSE:
+        if (open.empty() || flat.tokens[open.back()].enclosed != i - open.back() - 1) return false;
         open.pop_back();
-        TokenStream& parent = open.empty() ? top : open.back().stream;
-        parent.push_back(Group(static_cast<Delimiter>(group.token->delimiter),
-                               std::move(group.stream), Span::from_handle(group.token->span_open),
-                               Span::from_handle(group.token->span_close),
-                               Span::from_handle(group.token->span)));
         break;
-      }
       case MORVANE_TOKEN_IDENT:
-        current.push_back(Ident(text, span));
+        if (!text_inside) return false;
         break;
       case MORVANE_TOKEN_PUNCT:
-        current.push_back(
-            Punct(static_cast<char32_t>(t.value),
-                  t.spacing == MORVANE_SPACING_JOINT ? Spacing::Joint : Spacing::Alone, span));
+        if (t.spacing > MORVANE_SPACING_ALONE) return false;
         break;
       case MORVANE_TOKEN_LITERAL:
-        current.push_back(Literal(text, span));
+        if (!text_inside || t.origin > MORVANE_LITERAL_STRING) return false;
         break;
       default:
-        return std::nullopt;
+        return false;
     }
   }
-  if (!open.empty()) return std::nullopt;
-  return top;
+  return open.empty();
 }
 
 struct Received {
@@ -253,23 +214,26 @@ struct Received {
 
 // The canonical tokens of an array handed over as text, every token at the call site.
 std::string array_from_text(std::string_view text) {
-  std::string out = canonical(MORVANE_TOKEN_GROUP_OPEN, 0, "2,0,0");
   const std::vector<std::uint8_t> bytes = morvane::fuzz::array_bytes_from_text(text);
+  std::string out = canonical(MORVANE_TOKEN_GROUP_OPEN, 0,
+                              "2,0,0," + std::to_string(bytes.empty() ? 0 : 2 * bytes.size() - 1));
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i > 0) out += canonical(MORVANE_TOKEN_PUNCT, 0, "44,1");
-    out += canonical(MORVANE_TOKEN_LITERAL, 0, "1," + std::to_string(bytes[i]));
+    out += canonical(MORVANE_TOKEN_LITERAL, 0, "0," + std::to_string(bytes[i]) + "u8");
   }
-  return out + canonical(MORVANE_TOKEN_GROUP_CLOSE, 0, "");
+  return out + canonical(MORVANE_TOKEN_GROUP_CLOSE, 0, "2");
 }
 
-void on_tokens(void* context, const morvane_token* tokens, std::size_t count) {
+void on_tokens(void* context, const morvane_stream* stream) {
   auto* received = static_cast<Received*>(context);
   ++received->token_calls;
-  FUZZ_CHECK(count == 0 || tokens != nullptr);
-  for (std::size_t i = 0; i < count; ++i) {
-    FUZZ_CHECK(tokens[i].text_len == 0 || tokens[i].text != nullptr);
-    received->output += canonical(tokens[i]);
+  FUZZ_CHECK(stream->len == 0 || stream->tokens != nullptr);
+  FUZZ_CHECK(stream->text_len == 0 || stream->text != nullptr);
+  for (std::size_t i = 0; i < stream->len; ++i) {
+    const morvane_token& t = stream->tokens[i];
+    FUZZ_CHECK(t.text_start <= stream->text_len && t.text_len <= stream->text_len - t.text_start);
   }
+  received->output = canonical(*stream);
 }
 
 void on_text(void* context, const char* text, std::size_t text_len) {
@@ -294,13 +258,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Received received;
   const morvane_output output{&received, on_tokens, on_text, on_failure};
-  const int status = morvane_expand(flat.macro, flat.tokens.data(), flat.tokens.size(), &output);
+  const morvane_stream input = flat.stream();
+  const int status = morvane_expand(flat.macro, &input, &output);
   FUZZ_CHECK(status == 0 || status == 1);
   FUZZ_CHECK(received.token_calls + received.text_calls + received.failure_calls == 1);
   FUZZ_CHECK((status == 0) == (received.failure_calls == 0));
 
-  std::optional<TokenStream> stream = rebuild(flat.tokens);
-  if (!stream) {
+  if (!well_formed(flat)) {
     FUZZ_CHECK(status == 1 && received.output == "malformed token stream from the compiler");
     return 0;
   }
@@ -309,19 +273,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(status == 0);
-  std::string expected;
+  const TokenStream stream(flat.tokens.data(), flat.tokens.data() + flat.tokens.size(),
+                           flat.text.data());
   const morvane::host::Expansion expansion = flat.macro == MORVANE_MACRO_BYTES
-                                                 ? morvane::bytes::bytes(std::move(*stream))
-                                                 : morvane::bytesmin::bytesmin(std::move(*stream));
+                                                 ? morvane::bytes::bytes(stream)
+                                                 : morvane::bytesmin::bytesmin(stream);
   const morvane::host::Output& result = morvane::fuzz::output_of(expansion);
+  std::string expected;
   if (const morvane::base::Text* text = result.call_site_text()) {
     expected = array_from_text(std::string_view(text->data(), text->size()));
   } else {
-    describe(result.trees(), expected);
+    const morvane::host::TokenBuffer& tokens = result.tokens();
+    expected = canonical(morvane_stream{tokens.tokens().data(), tokens.tokens().size(),
+                                        tokens.text().data(), tokens.text().size()});
   }
   FUZZ_CHECK(received.output == expected);
   // Arrays cross as text and errors, whose tokens carry names and a string, as tokens.
-  FUZZ_CHECK((received.text_calls == 1) ==
-             morvane::fuzz::starts_with(expected, canonical(MORVANE_TOKEN_GROUP_OPEN, 0, "2,0,0")));
+  FUZZ_CHECK((received.text_calls == 1) == (result.call_site_text() != nullptr));
   return 0;
 }

@@ -22,25 +22,29 @@ namespace {
 
 using morvane::fuzz::Expanded;
 using morvane::host::Delimiter;
-using morvane::host::Group;
-using morvane::host::Literal;
-using morvane::host::Punct;
 using morvane::host::Spacing;
 using morvane::host::Span;
-using morvane::host::TokenStream;
+using morvane::host::TokenBuffer;
 
 constexpr Span kMinusSpan = Span::from_handle(1);
 constexpr Span kLiteralSpan = Span::from_handle(2);
 constexpr Span kOuterGroupOpen = Span::from_handle(3);
 
-// `depth` invisible groups around `stream`, three handles each, the outermost group's first.
-TokenStream invisible(TokenStream stream, unsigned depth, Span::Handle first_handle) {
+// Opens `depth` invisible groups, three handles each (open, close, whole), the outermost
+// group's first; says where they start, for close_invisible.
+std::vector<std::size_t> open_invisible(TokenBuffer& out, unsigned depth,
+                                        Span::Handle first_handle) {
+  std::vector<std::size_t> opened;
   for (unsigned i = 0; i < depth; ++i) {
-    const Span::Handle h = first_handle + 3 * (depth - 1 - i);
-    stream = TokenStream{Group(Delimiter::None, std::move(stream), Span::from_handle(h),
-                               Span::from_handle(h + 1), Span::from_handle(h + 2))};
+    const Span::Handle h = first_handle + 3 * i;
+    opened.push_back(out.open_group(Delimiter::None, Span::from_handle(h + 2), Span::from_handle(h),
+                                    Span::from_handle(h + 1)));
   }
-  return stream;
+  return opened;
+}
+
+void close_invisible(TokenBuffer& out, std::vector<std::size_t> opened) {
+  for (std::size_t i = opened.size(); i-- > 0;) out.close_group(opened[i]);
 }
 
 void expect_error(const Expanded& out, const std::string& message, Span span) {
@@ -64,12 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned depth = ((flags >> 3) & 7) + 1;
 
   // Handles: '-' 1, literal 2, outer groups from 3, inner groups after them.
-  TokenStream literal{Literal(text, kLiteralSpan)};
-  if (flags & 2) literal = invisible(std::move(literal), depth, 3 + 3 * depth);
-  TokenStream input;
-  if (minus) input.push_back(Punct(U'-', Spacing::Alone, kMinusSpan));
-  input.append(std::move(literal));
-  if (flags & 4) input = invisible(std::move(input), depth, 3);
+  TokenBuffer tokens;
+  std::vector<std::size_t> outer, inner;
+  if (flags & 4) outer = open_invisible(tokens, depth, 3);
+  if (minus) tokens.push_punct(U'-', Spacing::Alone, kMinusSpan);
+  if (flags & 2) inner = open_invisible(tokens, depth, 3 + 3 * depth);
+  tokens.push_literal(text, kLiteralSpan);
+  close_invisible(tokens, inner);
+  close_invisible(tokens, outer);
+  const morvane::host::TokenStream input = tokens.stream();
 
   const Span first_span = (flags & 4)   ? kOuterGroupOpen
                           : minus       ? kMinusSpan
@@ -82,27 +89,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Expanded narrow =
       morvane::fuzz::read_expansion(morvane::fuzz::output_of(morvane::bytesmin::bytesmin(input)));
 
-  const auto scanned = morvane::scan_int_text(minus ? "-" + text : text);
+  const std::string whole_text = minus ? "-" + text : text;
+  const morvane::ScannedInt scanned = morvane::scan_int_text(whole_text);
   if (!scanned) {
     expect_error(wide, "expected integer literal", first_span);
     expect_error(narrow, "expected integer literal", first_span);
     return 0;
   }
-  if (scanned->negative) {
+  if (morvane::has_uppercase_radix_prefix(whole_text)) {
+    expect_error(wide, "invalid base prefix for number literal", kLiteralSpan);
+    expect_error(narrow, "invalid base prefix for number literal", kLiteralSpan);
+    return 0;
+  }
+  if (scanned.negative) {
     expect_error(wide, "negative values unsupported", literal_span);
     expect_error(narrow, "negative values unsupported", literal_span);
     return 0;
   }
 
+  std::string radix_digits;
+  for (const char c : scanned.digits) {
+    if (c != '_') radix_digits += c;
+  }
   morvane::fuzz::Mpz value;
-  FUZZ_CHECK(value.set(scanned->radix_digits, static_cast<int>(scanned->radix)));
+  FUZZ_CHECK(value.set(radix_digits, static_cast<int>(scanned.radix)));
   FUZZ_CHECK(narrow.bytes.has_value());
   FUZZ_CHECK(*narrow.bytes == value.big_endian_bytes());
 
-  const std::size_t digits = scanned->radix_digits.size();
-  if (scanned->radix == 10 || scanned->radix == 8) {
-    if (scanned->radix_digits[0] == '0') {
-      expect_error(wide, leading_zeros_message(scanned->radix), literal_span);
+  const std::size_t digits = radix_digits.size();
+  if (scanned.radix == 10 || scanned.radix == 8) {
+    if (radix_digits[0] == '0') {
+      expect_error(wide, leading_zeros_message(scanned.radix), literal_span);
     } else {
       FUZZ_CHECK(wide.bytes == narrow.bytes);
     }
@@ -110,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Hex and binary: as wide as the digits written, the value right-aligned.
   FUZZ_CHECK(wide.bytes.has_value());
-  const std::size_t width = scanned->radix == 16 ? (digits + 1) / 2 : (digits + 7) / 8;
+  const std::size_t width = scanned.radix == 16 ? (digits + 1) / 2 : (digits + 7) / 8;
   FUZZ_CHECK(wide.bytes->size() == width);
   std::vector<std::uint8_t> padded(width, 0);
   if (!value.is_zero()) {

@@ -26,15 +26,6 @@
 
 namespace morvane::fuzz {
 
-// std::string_view's starts_with and ends_with, which C++17 does not have.
-inline bool starts_with(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-inline bool starts_with(std::string_view text, char c) { return !text.empty() && text[0] == c; }
-inline bool ends_with(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Whether c is a digit of radix 2, 8, 10 or 16.
@@ -78,6 +69,7 @@ inline bool is_known_error_message(std::string_view message) {
       "unexpected end of input, expected integer literal",
       "expected integer literal",
       "unexpected token",
+      "invalid base prefix for number literal",
       "negative values unsupported",
       "leading zeros are not preserved or supported on integer literals in decimal form",
       "leading zeros are not preserved or supported on integer literals in octal form",
@@ -100,14 +92,20 @@ struct Expanded {
 
 inline bool is_punct(const host::TokenTree& tree, char32_t c, host::Spacing spacing,
                      host::Span span) {
-  const host::Punct* punct = tree.punct();
-  return punct != nullptr && punct->as_char() == c && punct->spacing() == spacing &&
-         punct->span() == span;
+  const auto punct = tree.punct();
+  return punct && punct->as_char() == c && punct->spacing() == spacing && punct->span() == span;
 }
 
 inline bool is_ident(const host::TokenTree& tree, std::string_view name, host::Span span) {
-  const host::Ident* ident = tree.ident();
-  return ident != nullptr && ident->to_string() == name && ident->span() == span;
+  const auto ident = tree.ident();
+  return ident && std::string_view(ident->to_string()) == name && ident->span() == span;
+}
+
+// The trees of a stream, side by side.
+inline std::vector<host::TokenTree> trees_of(host::TokenStream stream) {
+  std::vector<host::TokenTree> trees;
+  for (const host::TokenTree tree : stream) trees.push_back(tree);
+  return trees;
 }
 
 // An expander's output: no input makes it panic.
@@ -149,8 +147,14 @@ inline Expanded read_expansion(const host::Output& output) {
     FUZZ_CHECK(!expanded.bytes->empty());
     return expanded;
   }
-  const host::TokenStream& out = output.trees();
-  FUZZ_CHECK(out.size() == 8);
+  // Whole trees, as the crossing's own check reads them.
+  const host::TokenBuffer& tokens = output.tokens();
+  const morvane_stream flat{tokens.tokens().data(), tokens.tokens().size(), tokens.text().data(),
+                            tokens.text().size()};
+  const base::Optional<host::TokenStream> stream = host::checked_stream(flat);
+  FUZZ_CHECK(stream.has_value());
+  const std::vector<host::TokenTree> out = trees_of(*stream);
+  FUZZ_CHECK(out.size() == 8 && tokens.tokens().size() == 10);
   const Span at = out[2].span();
   // The leading `::` resolves at the call site, whatever the user's edition.
   FUZZ_CHECK(is_punct(out[0], U':', Spacing::Joint, at.resolved_at_call_site()));
@@ -160,16 +164,16 @@ inline Expanded read_expansion(const host::Output& output) {
   FUZZ_CHECK(is_punct(out[4], U':', Spacing::Alone, at));
   FUZZ_CHECK(is_ident(out[5], "compile_error", at));
   FUZZ_CHECK(is_punct(out[6], U'!', Spacing::Alone, at));
-  const host::Group* body = out[7].group();
-  FUZZ_CHECK(body != nullptr && body->delimiter() == Delimiter::Brace);
+  const auto body = out[7].group();
+  FUZZ_CHECK(body && body->delimiter() == Delimiter::Brace);
   FUZZ_CHECK(body->span() == at && body->span_open() == at && body->span_close() == at);
-  FUZZ_CHECK(body->stream().size() == 1);
-  const host::Literal* message = body->stream()[0].literal();
-  FUZZ_CHECK(message != nullptr && message->origin() == host::Literal::Origin::String);
+  const std::vector<host::TokenTree> content = trees_of(body->stream());
+  FUZZ_CHECK(content.size() == 1);
+  const auto message = content[0].literal();
+  FUZZ_CHECK(message && message->origin() == host::Literal::Origin::String);
   FUZZ_CHECK(message->span() == at);
-  FUZZ_CHECK(is_known_error_message(message->source_text()));
-  FUZZ_CHECK(message->to_string() == "\"" + message->source_text() + "\"");
-  expanded.error = ExpandedError{message->source_text(), at};
+  FUZZ_CHECK(is_known_error_message(std::string_view(message->text())));
+  expanded.error = ExpandedError{std::string(message->text()), at};
   return expanded;
 }
 

@@ -22,12 +22,9 @@
 namespace {
 
 using morvane::host::Delimiter;
-using morvane::host::Group;
-using morvane::host::Ident;
-using morvane::host::Literal;
-using morvane::host::Punct;
 using morvane::host::Spacing;
 using morvane::host::Span;
+using morvane::host::TokenBuffer;
 using morvane::host::TokenStream;
 using morvane::host::TokenTree;
 
@@ -45,7 +42,7 @@ constexpr std::array<const char*, 32> kLiterals = {
 constexpr std::size_t kMaxTokens = 1 << 12;
 
 struct Built {
-  TokenStream stream;
+  TokenBuffer tokens;
   Span::Handle spans;  // the input holds spans 1 to this, each once
 };
 
@@ -54,43 +51,30 @@ class Builder {
   Span fresh() { return Span::from_handle(next_handle_++); }
 
   void open(Delimiter delimiter) {
-    open_.push_back({delimiter, fresh(), fresh(), fresh(), TokenStream()});
+    const Span whole = fresh();
+    const Span open = fresh();
+    open_.push_back(tokens_.open_group(delimiter, whole, open, fresh()));
   }
 
   void close() {
     if (open_.empty()) return;
-    OpenGroup group = std::move(open_.back());
+    tokens_.close_group(open_.back());
     open_.pop_back();
-    ++size_;
-    current().push_back(
-        Group(group.delimiter, std::move(group.stream), group.open, group.close, group.whole));
   }
 
-  void push(TokenTree tree) {
-    current().push_back(std::move(tree));
-    ++size_;
-  }
+  TokenBuffer& out() { return tokens_; }
 
-  std::size_t size() const { return size_ + open_.size(); }
+  std::size_t size() const { return tokens_.tokens().size(); }
 
   Built finish() {
     while (!open_.empty()) close();
-    return {std::move(top_), next_handle_ - 1};
+    return {std::move(tokens_), next_handle_ - 1};
   }
 
  private:
-  struct OpenGroup {
-    Delimiter delimiter;
-    Span open, close, whole;
-    TokenStream stream;
-  };
-
-  TokenStream& current() { return open_.empty() ? top_ : open_.back().stream; }
-
-  std::vector<OpenGroup> open_;
-  TokenStream top_;
+  std::vector<std::size_t> open_;
+  TokenBuffer tokens_;
   Span::Handle next_handle_ = 1;
-  std::size_t size_ = 0;  // trees made so far, groups included
 };
 
 Built build(morvane::fuzz::ByteReader& in) {
@@ -106,17 +90,17 @@ Built build(morvane::fuzz::ByteReader& in) {
         builder.close();
         break;
       case 2:
-        builder.push(Ident(kIdents[a % kIdents.size()], builder.fresh()));
+        builder.out().push_ident(kIdents[a % kIdents.size()], builder.fresh());
         break;
       case 3:
-        builder.push(Punct(kPuncts[a / 2 % kPuncts.size()], a % 2 ? Spacing::Joint : Spacing::Alone,
-                           builder.fresh()));
+        builder.out().push_punct(kPuncts[a / 2 % kPuncts.size()],
+                                 a % 2 ? Spacing::Joint : Spacing::Alone, builder.fresh());
         break;
       case 4:
-        builder.push(Literal(std::string(in.take(a)), builder.fresh()));
+        builder.out().push_literal(in.take(a), builder.fresh());
         break;
       case 5:
-        builder.push(Literal(kLiterals[a % kLiterals.size()], builder.fresh()));
+        builder.out().push_literal(kLiterals[a % kLiterals.size()], builder.fresh());
         break;
       case 6: {
         const auto delimiter = static_cast<Delimiter>(in.byte() % 4);
@@ -125,7 +109,7 @@ Built build(morvane::fuzz::ByteReader& in) {
       }
       case 7: {
         const std::size_t length = in.byte() * 16u + a;
-        builder.push(Literal(std::string(in.take(length)), builder.fresh()));
+        builder.out().push_literal(in.take(length), builder.fresh());
         break;
       }
     }
@@ -134,56 +118,66 @@ Built build(morvane::fuzz::ByteReader& in) {
 }
 
 // The tokens a reader sees, in order: invisible groups dissolved, others kept whole.
-std::vector<const TokenTree*> visible_tokens(const TokenStream& stream) {
-  std::vector<const TokenTree*> visible;
-  std::vector<std::pair<const TokenStream*, std::size_t>> stack{{&stream, 0}};
+std::vector<TokenTree> visible_tokens(TokenStream stream) {
+  std::vector<TokenTree> visible;
+  std::vector<std::pair<TokenStream::Iterator, TokenStream::Iterator>> stack{
+      {stream.begin(), stream.end()}};
   while (!stack.empty()) {
-    auto& [current, next] = stack.back();
-    if (next == current->size()) {
+    auto& [next, end] = stack.back();
+    if (next == end) {
       stack.pop_back();
       continue;
     }
-    const TokenTree& tree = (*current)[next++];
-    const Group* group = tree.group();
-    if (group != nullptr && group->delimiter() == Delimiter::None) {
-      stack.push_back({&group->stream(), 0});
+    const TokenTree tree = *next;
+    ++next;
+    const auto group = tree.group();
+    if (group && group->delimiter() == Delimiter::None) {
+      const TokenStream inner = group->stream();
+      stack.push_back({inner.begin(), inner.end()});
     } else {
-      visible.push_back(&tree);
+      visible.push_back(tree);
     }
   }
   return visible;
 }
 
 struct Expected {
-  std::string text;  // of the literal, or the error message
+  std::string text;  // of the literal, with its '-', or the error message
   Span span;
   bool ok;
 };
 
-Expected expected_reading(const TokenStream& input) {
+Expected expected_reading(TokenStream input) {
   if (input.empty()) {
     return {"unexpected end of input, expected integer literal", Span::call_site(), false};
   }
-  const std::vector<const TokenTree*> visible = visible_tokens(input);
+  const std::vector<TokenTree> visible = visible_tokens(input);
   std::size_t used = 0;
   Expected literal{"", Span::call_site(), true};
-  const Literal* first = visible.empty() ? nullptr : visible[0]->literal();
-  const Punct* minus = visible.empty() ? nullptr : visible[0]->punct();
-  if (first != nullptr && morvane::scan_int_text(first->to_string())) {
+  const auto first =
+      visible.empty() ? morvane::base::Optional<morvane::host::Literal>() : visible[0].literal();
+  const auto minus =
+      visible.empty() ? morvane::base::Optional<morvane::host::Punct>() : visible[0].punct();
+  if (first && morvane::scan_int_text(first->text())) {
     used = 1;
-    literal = {first->to_string(), first->span(), true};
-  } else if (minus != nullptr && minus->as_char() == U'-' && visible.size() >= 2 &&
-             visible[1]->literal() != nullptr &&
-             morvane::scan_int_text("-" + visible[1]->literal()->to_string())) {
+    literal = {std::string(first->text()), first->span(), true};
+  } else if (minus && minus->as_char() == U'-' && visible.size() >= 2 && visible[1].literal() &&
+             morvane::scan_int_text("-" + std::string(visible[1].literal()->text()))) {
     used = 2;
-    literal = {"-" + visible[1]->literal()->to_string(), minus->span(), true};
+    literal = {"-" + std::string(visible[1].literal()->text()), minus->span(), true};
   }
   if (used == 0) {
     // Pointed at the input's first tree, whatever the reader saw inside it.
-    const Group* group = input[0].group();
-    return {"expected integer literal", group ? group->span_open() : input[0].span(), false};
+    const TokenTree tree = *input.begin();
+    const auto group = tree.group();
+    return {"expected integer literal", group ? group->span_open() : tree.span(), false};
   }
-  if (visible.size() > used) return {"unexpected token", visible[used]->span(), false};
+  // A 0 with an uppercase radix prefix, at the literal token even after a '-'.
+  const TokenTree literal_token = visible[used - 1];
+  if (morvane::has_uppercase_radix_prefix(literal_token.literal()->text())) {
+    return {"invalid base prefix for number literal", literal_token.span(), false};
+  }
+  if (visible.size() > used) return {"unexpected token", visible[used].span(), false};
   return literal;
 }
 
@@ -192,27 +186,29 @@ Expected expected_reading(const TokenStream& input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   morvane::fuzz::ByteReader in(data, size);
   const Built input = build(in);
-  const auto read = morvane::read_int_literal(input.stream);
-  const Expected expected = expected_reading(input.stream);
+  const TokenStream stream = input.tokens.stream();
+  const auto read = morvane::read_int_literal(stream);
+  const Expected expected = expected_reading(stream);
 
   if (const auto* error = read.error()) {
     FUZZ_CHECK(error->message == "unexpected end of input, expected integer literal" ||
                error->message == "expected integer literal" ||
-               error->message == "unexpected token");
+               error->message == "unexpected token" ||
+               error->message == "invalid base prefix for number literal");
     FUZZ_CHECK(error->start_span == error->end_span);
-    FUZZ_CHECK(input.stream.empty() == (error->start_span == Span::call_site()));
-    FUZZ_CHECK(input.stream.empty() || error->start_span.handle() <= input.spans);
+    FUZZ_CHECK(stream.empty() == (error->start_span == Span::call_site()));
+    FUZZ_CHECK(stream.empty() || error->start_span.handle() <= input.spans);
     FUZZ_CHECK(!expected.ok && error->message == expected.text);
     FUZZ_CHECK(error->start_span == expected.span);
     return 0;
   }
   const auto& literal = *read.value();
-  FUZZ_CHECK(expected.ok && literal.text == expected.text && literal.span == expected.span);
-  const auto rescanned = morvane::scan_int_text(literal.text);
-  FUZZ_CHECK(rescanned.has_value());
-  FUZZ_CHECK(literal.value.negative == rescanned->negative &&
-             literal.value.radix == rescanned->radix &&
-             literal.value.radix_digits == rescanned->radix_digits &&
-             literal.value.suffix == rescanned->suffix);
+  FUZZ_CHECK(expected.ok && literal.span == expected.span);
+  // What the scan of the literal's whole text, '-' and all, finds.
+  const morvane::ScannedInt rescanned = morvane::scan_int_text(expected.text);
+  FUZZ_CHECK(rescanned);
+  FUZZ_CHECK(literal.scan.negative == rescanned.negative && literal.scan.radix == rescanned.radix &&
+             literal.scan.digits == rescanned.digits &&
+             literal.scan.separators == rescanned.separators);
   return 0;
 }

@@ -8,15 +8,12 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/gmp_reference.h"
 #include "intake/scan_int_text.h"
-#include "src/literal_value.h"
 #include "tests/cpp/support/decimal.h"
 
 namespace {
 
-using morvane::fuzz::ends_with;
 using morvane::fuzz::is_ascii_digit;
 using morvane::fuzz::is_digit_in;
-using morvane::fuzz::starts_with;
 
 // Scanning is linear, but the value checks are quadratic in the digit count.
 constexpr std::size_t kMaxValueText = 4096;
@@ -37,49 +34,52 @@ std::string_view prefix_of(unsigned radix) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto scanned = morvane::scan_int_text(text);
+  const morvane::ScannedInt scanned = morvane::scan_int_text(text);
   if (!scanned) return 0;
 
-  FUZZ_CHECK(scanned->negative == starts_with(text, '-'));
-  const unsigned radix = scanned->radix;
+  FUZZ_CHECK(scanned.negative == (!text.empty() && text[0] == '-'));
+  const unsigned radix = scanned.radix;
   FUZZ_CHECK(radix == 2 || radix == 8 || radix == 10 || radix == 16);
-  const std::string_view rest = text.substr(scanned->negative ? 1 : 0);
+  const std::string_view rest = text.substr(scanned.negative ? 1 : 0);
   const std::string_view prefix = prefix_of(radix);
-  FUZZ_CHECK(starts_with(rest, prefix));
+  FUZZ_CHECK(rest.substr(0, prefix.size()) == prefix);
   if (radix == 10) {
-    FUZZ_CHECK(!starts_with(rest, "0x") && !starts_with(rest, "0o") && !starts_with(rest, "0b"));
+    const std::string_view start = rest.substr(0, 2);
+    FUZZ_CHECK(start != "0x" && start != "0o" && start != "0b");
   }
 
-  const std::string_view suffix = scanned->suffix;
-  FUZZ_CHECK(suffix.size() <= rest.size() - prefix.size());
-  FUZZ_CHECK(ends_with(text, suffix));
+  // The digits are a view of the text, right after the prefix; the suffix is what follows.
+  const std::string_view digits(scanned.digits.data(), scanned.digits.size());
+  FUZZ_CHECK(digits.data() == rest.data() + prefix.size());
+  FUZZ_CHECK(digits.size() <= rest.size() - prefix.size());
+  const std::string_view suffix = rest.substr(prefix.size() + digits.size());
   if (!suffix.empty()) {
-    // Separators are skipped and a digit never starts a suffix, in any radix.
+    // Separators are taken with the digits and a digit never starts a suffix, in any radix.
     FUZZ_CHECK(suffix[0] != '_' && !is_ascii_digit(suffix[0]) && !is_digit_in(suffix[0], radix));
   }
 
-  const std::string& digits = scanned->radix_digits;
-  FUZZ_CHECK(!digits.empty());
-  for (const char c : digits) FUZZ_CHECK(is_digit_in(c, radix));
   std::string written;
-  for (const char c : rest.substr(prefix.size(), rest.size() - prefix.size() - suffix.size())) {
-    if (c != '_') written += c;
+  std::size_t separators = 0;
+  for (const char c : digits) {
+    if (c == '_') {
+      ++separators;
+      continue;
+    }
+    FUZZ_CHECK(is_digit_in(c, radix));
+    written += c;
   }
-  FUZZ_CHECK(written == digits);
+  FUZZ_CHECK(!written.empty() && separators == scanned.separators);
 
   if (text.size() > kMaxValueText) return 0;
-  const std::string decimal = morvane::testing::decimal_digits(*scanned);
-  FUZZ_CHECK(starts_with(decimal, '-') == scanned->negative);
-  const std::string_view magnitude = std::string_view(decimal).substr(scanned->negative ? 1 : 0);
+  const std::string decimal = morvane::testing::decimal_digits(scanned);
+  FUZZ_CHECK((decimal[0] == '-') == scanned.negative);
+  const std::string_view magnitude = std::string_view(decimal).substr(scanned.negative ? 1 : 0);
   FUZZ_CHECK(!magnitude.empty());
   for (const char c : magnitude) FUZZ_CHECK(is_ascii_digit(c));
   FUZZ_CHECK(magnitude == "0" || magnitude[0] != '0');
 
   morvane::fuzz::Mpz reference;
-  FUZZ_CHECK(reference.set(digits, static_cast<int>(radix)));
+  FUZZ_CHECK(reference.set(written, static_cast<int>(radix)));
   FUZZ_CHECK(magnitude == reference.decimal());
-
-  FUZZ_CHECK(morvane::unsigned_value(*scanned) == morvane::BigUnsigned::parse_decimal(decimal));
-  FUZZ_CHECK(morvane::unsigned_value(*scanned).has_value() == !scanned->negative);
   return 0;
 }

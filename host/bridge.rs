@@ -1,7 +1,8 @@
 //! The Rust side of the crossing into the C++ core: the mirror of host/bridge.h.
 //!
-//! The input crosses flat, spans as indices into a table kept here (0 is the call site). The
-//! output comes back through one callback: as source text for the compiler to lex when every
+//! The input crosses flat and whole, groups' contents included: one array of tokens, each
+//! group's opening token counting the tokens it encloses, and one string of every text, with
+//! spans as indices into a table kept here (0 is the call site). The output comes back through one callback: as source text for the compiler to lex when every
 //! token of it is at the call site, which is how a successful expansion comes back, or else
 //! flat, rebuilt here with the compiler's constructors.
 //!
@@ -15,7 +16,7 @@ use std::borrow::Cow;
 use std::fmt::{Display, Write};
 use std::os::raw::{c_char, c_int, c_void};
 use std::panic::{self, AssertUnwindSafe};
-use std::{ptr, slice};
+use std::{mem, slice};
 
 #[repr(u8)]
 pub enum Macro {
@@ -29,41 +30,65 @@ const IDENT: u8 = 2;
 const PUNCT: u8 = 3;
 const LITERAL: u8 = 4;
 
+const PARENTHESIS: u8 = 0;
+const BRACE: u8 = 1;
+const BRACKET: u8 = 2;
+const NONE: u8 = 3;
+
 const JOINT: u8 = 0;
 const ALONE: u8 = 1;
 
-const U8_SUFFIXED: u8 = 1;
-const STRING: u8 = 2;
+const STRING: u8 = 1;
+
+/// On an output token, the span's place with the call site's name resolution: the bit
+/// MORVANE_SPAN_RESOLVED_AT_CALL_SITE, which host/bridge.h asserts is this one too.
+const RESOLVED_AT_CALL_SITE: u64 = 1 << 63;
+const _: () = assert!(RESOLVED_AT_CALL_SITE == 0x8000_0000_0000_0000);
 
 #[repr(C)]
 struct RawToken {
+    span: u64,
+    span_open: u64,
+    span_close: u64,
+    text_start: usize,
+    text_len: usize,
+    enclosed: usize,
+    ch: u32,
     kind: u8,
     delimiter: u8,
     spacing: u8,
     origin: u8,
-    value: u32,
+}
+
+#[repr(C)]
+struct RawStream {
+    tokens: *const RawToken,
+    len: usize,
     text: *const c_char,
     text_len: usize,
-    span: u64,
-    span_open: u64,
-    span_close: u64,
 }
 
 #[repr(C)]
 struct RawOutput {
     context: *mut c_void,
-    tokens: extern "C" fn(*mut c_void, *const RawToken, usize),
+    tokens: extern "C" fn(*mut c_void, *const RawStream),
     text: extern "C" fn(*mut c_void, *const c_char, usize),
     failure: extern "C" fn(*mut c_void, *const c_char, usize),
 }
 
+// The sizes host/bridge.h asserts: three spans, three words, the character and four bytes,
+// padded to the alignment of u64.
+const WORD: usize = mem::size_of::<usize>();
+const _: () = assert!(
+    mem::size_of::<RawToken>()
+        == (24 + 3 * WORD + 8 + mem::align_of::<u64>() - 1) / mem::align_of::<u64>()
+            * mem::align_of::<u64>()
+);
+const _: () = assert!(mem::size_of::<RawStream>() == 4 * WORD);
+const _: () = assert!(mem::size_of::<RawOutput>() == 4 * WORD);
+
 extern "C" {
-    fn morvane_expand(
-        macro_id: u8,
-        input: *const RawToken,
-        input_len: usize,
-        output: *const RawOutput,
-    ) -> c_int;
+    fn morvane_expand(macro_id: u8, input: *const RawStream, output: *const RawOutput) -> c_int;
 }
 
 /// What the callbacks leave for `expand_id` once the core has returned.
@@ -91,18 +116,22 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
     // Sized for the usual input, one literal, which then needs no reallocation.
     let mut spans = Vec::with_capacity(2);
     spans.push(Span::call_site());
-    let mut tokens = Vec::with_capacity(1);
+    let mut tokens: Vec<RawToken> = Vec::with_capacity(1);
     // The texts of the identifiers and literals, one after another in input order.
-    let mut texts = String::new();
+    let mut text = String::new();
+    // Every group still open: its trees left to read and its opening token's index.
     let mut open = Vec::with_capacity(1);
-    open.push(input.into_iter());
-    while let Some(level) = open.last_mut() {
+    open.push((input.into_iter(), 0));
+    while let Some((level, _)) = open.last_mut() {
         let tree = match level.next() {
             Some(tree) => tree,
             None => {
-                open.pop();
+                let (_, opening) = open.pop().unwrap();
                 if !open.is_empty() {
-                    tokens.push(token(GROUP_CLOSE, 0));
+                    tokens[opening].enclosed = tokens.len() - opening - 1;
+                    let mut t = token(GROUP_CLOSE, 0);
+                    t.delimiter = tokens[opening].delimiter;
+                    tokens.push(t);
                 }
                 continue;
             }
@@ -112,24 +141,18 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
                 let mut t = token(GROUP_OPEN, handle(&mut spans, group.span()));
                 t.span_open = handle(&mut spans, group.span_open());
                 t.span_close = handle(&mut spans, group.span_close());
-                let delimiter = group.delimiter();
-                t.delimiter = match delimiter {
-                    Delimiter::Parenthesis => 0,
-                    Delimiter::Brace => 1,
-                    Delimiter::Bracket => 2,
-                    Delimiter::None => 3,
+                t.delimiter = match group.delimiter() {
+                    Delimiter::Parenthesis => PARENTHESIS,
+                    Delimiter::Brace => BRACE,
+                    Delimiter::Bracket => BRACKET,
+                    Delimiter::None => NONE,
                 };
                 tokens.push(t);
-                // Only invisible groups cross with their content: nothing looks inside others.
-                if let Delimiter::None = delimiter {
-                    open.push(group.stream().into_iter());
-                } else {
-                    tokens.push(token(GROUP_CLOSE, 0));
-                }
+                open.push((group.stream().into_iter(), tokens.len() - 1));
             }
             TokenTree::Punct(punct) => {
                 let mut t = token(PUNCT, handle(&mut spans, punct.span()));
-                t.value = punct.as_char() as u32;
+                t.ch = punct.as_char() as u32;
                 t.spacing = match punct.spacing() {
                     Spacing::Joint => JOINT,
                     Spacing::Alone => ALONE,
@@ -138,22 +161,14 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
             }
             TokenTree::Ident(ident) => {
                 let mut t = token(IDENT, handle(&mut spans, ident.span()));
-                t.text_len = push_text(&mut texts, &ident);
+                push_text(&mut text, &mut t, &ident);
                 tokens.push(t);
             }
             TokenTree::Literal(literal) => {
                 let mut t = token(LITERAL, handle(&mut spans, literal.span()));
-                t.text_len = push_text(&mut texts, &literal);
+                push_text(&mut text, &mut t, &literal);
                 tokens.push(t);
             }
-        }
-    }
-    // All texts are in, so the buffer stays put: point each token at its own text.
-    let mut offset = 0;
-    for t in &mut tokens {
-        if t.kind == IDENT || t.kind == LITERAL {
-            t.text = texts.as_ptr().wrapping_add(offset) as *const c_char;
-            offset += t.text_len;
         }
     }
 
@@ -167,10 +182,16 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
         text: on_text,
         failure: on_failure,
     };
-    // SAFETY: the tokens and the texts they point to outlive the call, and `context` is
-    // only touched through the callbacks until it returns.
-    unsafe { morvane_expand(macro_id, tokens.as_ptr(), tokens.len(), &output) };
-    drop(texts);
+    let stream = RawStream {
+        tokens: tokens.as_ptr(),
+        len: tokens.len(),
+        text: text.as_ptr() as *const c_char,
+        text_len: text.len(),
+    };
+    // SAFETY: the tokens and their text outlive the call, and `context` is only touched
+    // through the callbacks until it returns.
+    unsafe { morvane_expand(macro_id, &stream, &output) };
+    drop(text);
     match context.outcome {
         Outcome::Tokens(stream) => stream,
         Outcome::Panicked(payload) => panic::resume_unwind(payload),
@@ -178,9 +199,6 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
         Outcome::Pending => panic!("the core returned without a result"),
     }
 }
-
-/// On an output token, the span's place with the call site's name resolution.
-const RESOLVED_AT_CALL_SITE: u64 = 1 << 63;
 
 /// The span an output token's handle stands for.
 fn span_of(spans: &[Span], handle: u64) -> Span {
@@ -199,41 +217,44 @@ fn handle(spans: &mut Vec<Span>, span: Span) -> u64 {
 
 fn token(kind: u8, span: u64) -> RawToken {
     RawToken {
+        span,
+        span_open: span,
+        span_close: span,
+        text_start: 0,
+        text_len: 0,
+        enclosed: 0,
+        ch: 0,
         kind,
         delimiter: 0,
         spacing: 0,
         origin: 0,
-        value: 0,
-        text: ptr::null(),
-        text_len: 0,
-        span,
-        span_open: span,
-        span_close: span,
     }
 }
 
-/// Appends the printed `tree` to `texts` and says how many bytes it took.
-fn push_text(texts: &mut String, tree: &dyn Display) -> usize {
-    let start = texts.len();
+/// Appends the printed `tree` to `text` and points `token` at it.
+fn push_text(text: &mut String, token: &mut RawToken, tree: &dyn Display) {
+    token.text_start = text.len();
     // Writing to a String cannot fail.
-    let _ = write!(texts, "{}", tree);
-    texts.len() - start
+    let _ = write!(text, "{}", tree);
+    token.text_len = text.len() - token.text_start;
 }
 
 // The output is rebuilt right here, while the core's buffers are alive, so nothing is
 // copied on the way. A panic must not unwind through the C++ frames: it is caught and
 // resumed once the core has returned.
-extern "C" fn on_tokens(context: *mut c_void, tokens: *const RawToken, count: usize) {
-    // SAFETY: the core passes the context given to it and `count` valid tokens whose texts
+extern "C" fn on_tokens(context: *mut c_void, stream: *const RawStream) {
+    // SAFETY: the core passes the context given to it and a stream whose tokens and text
     // are valid for the duration of this call.
     let context = unsafe { &mut *(context as *mut Context) };
-    let tokens: &[RawToken] = if count == 0 {
+    let stream = unsafe { &*stream };
+    let tokens: &[RawToken] = if stream.len == 0 {
         &[]
     } else {
-        unsafe { slice::from_raw_parts(tokens, count) }
+        unsafe { slice::from_raw_parts(stream.tokens, stream.len) }
     };
+    let text = unsafe { bytes_of(stream.text, stream.text_len) };
     let spans = context.spans;
-    context.outcome = match panic::catch_unwind(AssertUnwindSafe(|| rebuild(tokens, spans))) {
+    context.outcome = match panic::catch_unwind(AssertUnwindSafe(|| rebuild(tokens, text, spans))) {
         Ok(stream) => Outcome::Tokens(stream),
         Err(payload) => Outcome::Panicked(payload),
     };
@@ -258,7 +279,8 @@ extern "C" fn on_text(context: *mut c_void, text: *const c_char, len: usize) {
 extern "C" fn on_failure(context: *mut c_void, text: *const c_char, len: usize) {
     // SAFETY: as in on_tokens.
     let context = unsafe { &mut *(context as *mut Context) };
-    context.outcome = Outcome::Failure(unsafe { text_of(text, len) }.into_owned());
+    let text = unsafe { bytes_of(text, len) };
+    context.outcome = Outcome::Failure(String::from_utf8_lossy(text).into_owned());
 }
 
 /// # Safety
@@ -270,14 +292,13 @@ unsafe fn bytes_of<'a>(text: *const c_char, len: usize) -> &'a [u8] {
     slice::from_raw_parts(text as *const u8, len)
 }
 
-/// # Safety
-/// As for `bytes_of`.
-unsafe fn text_of<'a>(text: *const c_char, len: usize) -> Cow<'a, str> {
-    String::from_utf8_lossy(bytes_of(text, len))
+/// The text of an output identifier or literal.
+fn text_of<'a>(text: &'a [u8], raw: &RawToken) -> Cow<'a, str> {
+    String::from_utf8_lossy(&text[raw.text_start..][..raw.text_len])
 }
 
 /// Rebuilds the output with the compiler's own constructors.
-fn rebuild(tokens: &[RawToken], spans: &[Span]) -> TokenStream {
+fn rebuild(tokens: &[RawToken], text: &[u8], spans: &[Span]) -> TokenStream {
     // The trees of every group still open, outermost first, each group's after the
     // last; and for each open group, its opening token and where its trees start.
     let mut trees = Vec::new();
@@ -291,10 +312,11 @@ fn rebuild(tokens: &[RawToken], spans: &[Span]) -> TokenStream {
             GROUP_CLOSE => {
                 let (opening, start) = open.pop().expect("unbalanced output group");
                 let delimiter = match opening.delimiter {
-                    0 => Delimiter::Parenthesis,
-                    1 => Delimiter::Brace,
-                    2 => Delimiter::Bracket,
-                    _ => Delimiter::None,
+                    PARENTHESIS => Delimiter::Parenthesis,
+                    BRACE => Delimiter::Brace,
+                    BRACKET => Delimiter::Bracket,
+                    NONE => Delimiter::None,
+                    delimiter => panic!("unknown output delimiter {}", delimiter),
                 };
                 let content = trees.split_off(start).into_iter().collect();
                 let mut group = Group::new(delimiter, content);
@@ -306,7 +328,7 @@ fn rebuild(tokens: &[RawToken], spans: &[Span]) -> TokenStream {
                 continue;
             }
             PUNCT => {
-                let ch = char::from_u32(raw.value).expect("punctuation character");
+                let ch = char::from_u32(raw.ch).expect("punctuation character");
                 let spacing = if raw.spacing == JOINT {
                     Spacing::Joint
                 } else {
@@ -314,23 +336,10 @@ fn rebuild(tokens: &[RawToken], spans: &[Span]) -> TokenStream {
                 };
                 TokenTree::Punct(Punct::new(ch, spacing))
             }
-            IDENT => {
-                // SAFETY: the core's texts are valid while the callback runs.
-                let text = unsafe { text_of(raw.text, raw.text_len) };
-                TokenTree::Ident(Ident::new(&text, span_of(spans, raw.span)))
-            }
+            IDENT => TokenTree::Ident(Ident::new(&text_of(text, raw), span_of(spans, raw.span))),
             LITERAL => match raw.origin {
-                U8_SUFFIXED => TokenTree::Literal(Literal::u8_suffixed(raw.value as u8)),
-                STRING => {
-                    // SAFETY: as for identifiers.
-                    let text = unsafe { text_of(raw.text, raw.text_len) };
-                    TokenTree::Literal(Literal::string(&text))
-                }
-                _ => {
-                    // SAFETY: as for identifiers.
-                    let text = unsafe { text_of(raw.text, raw.text_len) };
-                    TokenTree::Literal(text.parse().expect("literal text"))
-                }
+                STRING => TokenTree::Literal(Literal::string(&text_of(text, raw))),
+                _ => TokenTree::Literal(text_of(text, raw).parse().expect("literal text")),
             },
             kind => panic!("unknown output token kind {}", kind),
         };

@@ -9,31 +9,28 @@
 
 namespace morvane::host {
 
-// A successful expansion's tokens: as trees, or as the source text that the compiler lexes
-// into them. Lexing a text costs the compiler about half of what building the same trees
-// one call at a time does, and an array of a million bytes never becomes trees on this side
-// either.
+// A successful expansion's tokens: flat, or as the source text that the compiler lexes into
+// them. Lexing a text costs the compiler about half of what building the same trees one
+// call at a time does, which is how an array comes back.
 class Output {
  public:
-  Output(TokenStream trees) noexcept : trees_(base::move(trees)) {}
+  Output(TokenBuffer tokens) noexcept : tokens_(base::move(tokens)) {}
 
   // `text` must lex into exactly the tokens meant, each at the call site, which is the span
-  // the compiler gives every token it lexes from a macro's text: only groups in brackets,
-  // parentheses or braces, punctuation with spacing Alone and u8-suffixed literals print
-  // and lex back unchanged (see call_site_source_text).
+  // the compiler gives every token it lexes from a macro's text.
   static Output from_call_site_text(Text text) noexcept {
-    Output output{TokenStream()};
+    Output output{TokenBuffer()};
     output.text_ = base::move(text);
     return output;
   }
 
-  // Null for an output made of trees.
+  // Null for an output made of tokens.
   const Text* call_site_text() const noexcept { return text_ ? &*text_ : nullptr; }
   // Empty for an output made of text.
-  const TokenStream& trees() const noexcept { return trees_; }
+  const TokenBuffer& tokens() const noexcept { return tokens_; }
 
  private:
-  TokenStream trees_;
+  TokenBuffer tokens_;
   base::Optional<Text> text_;
 };
 

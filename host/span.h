@@ -8,6 +8,8 @@
 
 #include <stdint.h>
 
+#include "host/bridge.h"
+
 namespace morvane::host {
 
 class Span {
@@ -17,6 +19,10 @@ class Span {
   // Handle 0 is reserved for the macro invocation itself.
   static constexpr Span call_site() noexcept { return Span(0); }
   static constexpr Span from_handle(Handle handle) noexcept { return Span(handle); }
+  // As a token of the crossing carries it: the handle, and the flag of
+  // resolved_at_call_site in the top bit.
+  static constexpr Span from_crossing(uint64_t bits) noexcept { return Span(bits); }
+  constexpr uint64_t crossing() const noexcept { return bits_; }
 
   constexpr Handle handle() const noexcept { return bits_ & ~kResolvedAtCallSite; }
 
@@ -34,8 +40,7 @@ class Span {
   friend constexpr bool operator!=(Span a, Span b) noexcept { return !(a == b); }
 
  private:
-  // In the top bit, so that a span stays one word: arrays of a million tokens hold one each.
-  static constexpr Handle kResolvedAtCallSite = Handle{1} << 63;
+  static constexpr Handle kResolvedAtCallSite = MORVANE_SPAN_RESOLVED_AT_CALL_SITE;
 
   constexpr explicit Span(Handle bits) noexcept : bits_(bits) {}
   Handle bits_;

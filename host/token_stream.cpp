@@ -1,265 +1,108 @@
 #include "host/token_stream.h"
 
 namespace morvane::host {
-
 namespace {
 
-// Rust prints a string literal with the escapes of `str::escape_debug`, less the one for
-// '\'': the quote and the backslash, the common control characters by name, any other
-// control character as \u{..}. Everything else stands as it is.
-void append_rust_string_literal(Text& text, TextView value) {
-  text.reserve(text.size() + value.size() + 2);
-  text += '"';
-  for (char c : value) {
-    switch (c) {
-      case '"':
-        text += "\\\"";
-        break;
-      case '\\':
-        text += "\\\\";
-        break;
-      case '\n':
-        text += "\\n";
-        break;
-      case '\r':
-        text += "\\r";
-        break;
-      case '\t':
-        text += "\\t";
-        break;
-      case '\0':
-        text += "\\0";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-          static constexpr char kHex[] = "0123456789abcdef";
-          const auto byte = static_cast<unsigned char>(c);
-          text += "\\u{";
-          if (byte >= 0x10) text += kHex[byte >> 4];
-          text += kHex[byte & 0xf];
-          text += '}';
-        } else {
-          text += c;
-        }
+// Whether `begin` to `end` are whole trees side by side: each group's closing token where
+// its opening one says, inside the range, and no other closing token. Groups' contents are
+// stepped over, so each token is read by the check of the group it stands in alone.
+bool whole_trees(const Token* begin, const Token* end) {
+  for (const Token* at = begin; at != end;) {
+    if (at->kind == MORVANE_TOKEN_GROUP_CLOSE) return false;
+    if (at->kind != MORVANE_TOKEN_GROUP_OPEN) {
+      ++at;
+      continue;
     }
+    if (at->enclosed >= static_cast<size_t>(end - at) - 1) return false;
+    at += at->enclosed + 1;
+    if (at->kind != MORVANE_TOKEN_GROUP_CLOSE) return false;
+    ++at;
   }
-  text += '"';
+  return true;
 }
 
-bool holds_stream(const TokenTree& tree) {
-  const Group* group = tree.group();
-  return group != nullptr && !group->stream().empty();
-}
-
-bool any_holds_stream(const TokenTree* begin, const TokenTree* end) {
-  for (const TokenTree* tree = begin; tree != end; ++tree) {
-    if (holds_stream(*tree)) return true;
+bool known_token(const Token& token, size_t text_len) {
+  switch (token.kind) {
+    case MORVANE_TOKEN_GROUP_OPEN:
+      return token.delimiter <= MORVANE_DELIMITER_NONE;
+    case MORVANE_TOKEN_GROUP_CLOSE:
+      return true;
+    case MORVANE_TOKEN_PUNCT:
+      return token.spacing <= MORVANE_SPACING_ALONE;
+    case MORVANE_TOKEN_LITERAL:
+      if (token.origin > MORVANE_LITERAL_STRING) return false;
+      break;
+    case MORVANE_TOKEN_IDENT:
+      break;
+    default:
+      return false;
   }
-  return false;
+  return token.text_start <= text_len && token.text_len <= text_len - token.text_start;
 }
 
 }  // namespace
 
-// A stream nested ten thousand groups deep would take as many frames to free by plain
-// recursion, so trees are freed from the end of a level, leaves where they stand, and each
-// group's trees become the next level. What is left of the level before waits inside the
-// next one, in the slot that taking its last tree out left: a destructor that allocated
-// could fail with no way to say so.
-TokenStream::~TokenStream() {
-  if (!any_holds_stream(trees_.begin(), trees_.end())) return;
-  base::List<TokenTree> level = base::move(trees_);
-  base::Optional<TokenTree> held;  // taken out of a level to make room in it
-  while (held || !level.empty()) {
-    if (!held) {
-      if (!holds_stream(level.back())) {
-        level.pop_back();
-        continue;
-      }
-      held = base::move(level.back());
-      level.pop_back();
+// The whole stream, then each group's content: a group's bounds are checked, by the range
+// it stands in, before its content is.
+base::Optional<TokenStream> checked_stream(const morvane_stream& stream) {
+  const Token* tokens = stream.len == 0 ? nullptr : stream.tokens;
+  const Token* end = tokens + stream.len;
+  if (!whole_trees(tokens, end)) return {};
+  for (const Token* at = tokens; at != end; ++at) {
+    if (!known_token(*at, stream.text_len)) return {};
+    if (at->kind == MORVANE_TOKEN_GROUP_OPEN && !whole_trees(at + 1, at + 1 + at->enclosed)) {
+      return {};
     }
-    if (!holds_stream(*held)) {
-      held.reset();
-      continue;
-    }
-    base::List<TokenTree> below = base::move(held->group_.stream_.trees_);
-    held = base::move(below.back());
-    below.pop_back();
-    // Leaves alone, with nothing waiting: freed all at once as this pass ends.
-    if (level.empty() && !any_holds_stream(below.begin(), below.end())) continue;
-    if (!level.empty()) {
-      // At the front, so the level below goes first and the waiting stays one deep.
-      TokenTree rest(Group(Delimiter::None, TokenStream(base::move(level))));
-      if (below.empty()) {
-        below.emplace_back(base::move(rest));
-      } else {
-        below.emplace_back(base::move(below[0]));
-        below[0] = base::move(rest);
-      }
-    }
-    level = base::move(below);
   }
+  return TokenStream(tokens, end, stream.text_len == 0 ? "" : stream.text);
 }
 
-// Group by group without recursion, for the same reason. Every copy is sized before its
-// first tree goes in, so the groups being filled never move.
-TokenStream::TokenStream(const TokenStream& other) {
-  struct Frame {
-    const TokenStream* from;
-    size_t next;
-    TokenStream* to;
-  };
-  base::List<Frame> frames;
-  trees_.reserve(other.size());
-  frames.push_back({&other, 0, this});
-  while (!frames.empty()) {
-    Frame& frame = frames.back();
-    if (frame.next == frame.from->size()) {
-      frames.pop_back();
-      continue;
-    }
-    const TokenTree& tree = (*frame.from)[frame.next++];
-    const Group* group = tree.group();
-    if (group == nullptr) {
-      frame.to->trees_.emplace_back(tree);
-      continue;
-    }
-    TokenStream* to = frame.to;
-    to->trees_.emplace_back(Group(group->delimiter(), TokenStream(), group->span_open(),
-                                  group->span_close(), group->span()));
-    TokenStream& copy = to->trees_.back().group_.stream_;
-    copy.trees_.reserve(group->stream().size());
-    frames.push_back({&group->stream(), 0, &copy});
-  }
+void TokenBuffer::reserve(size_t tokens, size_t text) {
+  tokens_.reserve(tokens);
+  text_.reserve(text);
 }
 
-TokenStream& TokenStream::operator=(const TokenStream& other) {
-  if (this != &other) {
-    TokenStream copy(other);
-    *this = base::move(copy);
-  }
-  return *this;
+Token& TokenBuffer::push(morvane_token_kind kind, Span span) {
+  Token& token = tokens_.emplace_back();
+  token.kind = static_cast<uint8_t>(kind);
+  token.span = token.span_open = token.span_close = span.crossing();
+  return token;
 }
 
-void TokenStream::append(TokenStream other) { trees_.append(base::move(other.trees_)); }
-
-TokenTree::TokenTree(const TokenTree& other) : kind_(other.kind_) {
-  switch (kind_) {
-    case Kind::Group:
-      new (&group_) Group(other.group_);
-      break;
-    case Kind::Ident:
-      new (&ident_) Ident(other.ident_);
-      break;
-    case Kind::Punct:
-      new (&punct_) Punct(other.punct_);
-      break;
-    case Kind::Literal:
-      new (&literal_) Literal(other.literal_);
-      break;
-  }
+void TokenBuffer::push_text(Token& token, TextView text) {
+  token.text_start = text_.size();
+  token.text_len = text.size();
+  text_ += text;
 }
 
-TokenTree::TokenTree(TokenTree&& other) noexcept : kind_(other.kind_) {
-  switch (kind_) {
-    case Kind::Group:
-      new (&group_) Group(base::move(other.group_));
-      break;
-    case Kind::Ident:
-      new (&ident_) Ident(base::move(other.ident_));
-      break;
-    case Kind::Punct:
-      new (&punct_) Punct(other.punct_);
-      break;
-    case Kind::Literal:
-      new (&literal_) Literal(base::move(other.literal_));
-      break;
-  }
+void TokenBuffer::push_punct(char32_t ch, Spacing spacing, Span span) {
+  Token& token = push(MORVANE_TOKEN_PUNCT, span);
+  token.ch = static_cast<uint32_t>(ch);
+  token.spacing = static_cast<uint8_t>(spacing);
 }
 
-TokenTree& TokenTree::operator=(const TokenTree& other) {
-  if (this != &other) {
-    TokenTree copy(other);
-    *this = base::move(copy);
-  }
-  return *this;
+void TokenBuffer::push_ident(TextView name, Span span) {
+  push_text(push(MORVANE_TOKEN_IDENT, span), name);
 }
 
-TokenTree& TokenTree::operator=(TokenTree&& other) noexcept {
-  if (this != &other) {
-    destroy();
-    new (this) TokenTree(base::move(other));
-  }
-  return *this;
+void TokenBuffer::push_literal(TextView text, Span span, Literal::Origin origin) {
+  Token& token = push(MORVANE_TOKEN_LITERAL, span);
+  token.origin = static_cast<uint8_t>(origin);
+  push_text(token, text);
 }
 
-TokenTree::~TokenTree() { destroy(); }
-
-void TokenTree::destroy() noexcept {
-  switch (kind_) {
-    case Kind::Group:
-      group_.~Group();
-      break;
-    case Kind::Ident:
-      ident_.~Ident();
-      break;
-    case Kind::Punct:
-      break;
-    case Kind::Literal:
-      literal_.~Literal();
-      break;
-  }
+size_t TokenBuffer::open_group(Delimiter delimiter, Span whole, Span open, Span close) {
+  Token& token = push(MORVANE_TOKEN_GROUP_OPEN, whole);
+  token.delimiter = static_cast<uint8_t>(delimiter);
+  token.span_open = open.crossing();
+  token.span_close = close.crossing();
+  return tokens_.size() - 1;
 }
 
-Span TokenTree::span() const noexcept {
-  switch (kind_) {
-    case Kind::Group:
-      return group_.span();
-    case Kind::Ident:
-      return ident_.span();
-    case Kind::Punct:
-      return punct_.span();
-    case Kind::Literal:
-      break;
-  }
-  return literal_.span();
-}
-
-Literal Literal::u8_suffixed(uint8_t value) noexcept {
-  return Literal(Origin::U8Suffixed, Text(), value);
-}
-
-Literal Literal::string(TextView value) { return Literal(Origin::String, Text(value), 0); }
-
-Text Literal::to_string() const {
-  Text text;
-  append_to(text);
-  return text;
-}
-
-void Literal::append_to(Text& text) const {
-  switch (origin_) {
-    case Origin::U8Suffixed: {
-      char printed[5];
-      text +=
-          TextView(printed, static_cast<size_t>(write_u8_suffixed(u8_value_, printed) - printed));
-      return;
-    }
-    case Origin::String:
-      append_rust_string_literal(text, text_);
-      return;
-    case Origin::Lexed:
-      text += text_;
-      return;
-  }
-}
-
-base::Optional<Literal> Literal::parse(TextView text) {
-  const TextView unsigned_text = text.starts_with('-') ? text.substr(1) : text;
-  if (unsigned_text.empty() || unsigned_text[0] < '0' || unsigned_text[0] > '9') {
-    return base::Optional<Literal>();
-  }
-  return Literal(Text(text), Span::call_site());
+void TokenBuffer::close_group(size_t opened) {
+  Token& close = push(MORVANE_TOKEN_GROUP_CLOSE, Span::call_site());
+  close.delimiter = tokens_[opened].delimiter;
+  tokens_[opened].enclosed = tokens_.size() - opened - 2;
 }
 
 }  // namespace morvane::host

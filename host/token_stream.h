@@ -1,18 +1,17 @@
-// The token model the expanders are written against: the same shapes the compiler's
-// proc-macro interface has, owning plain C++ data so it serves the compiler crossing and
-// the tests alike.
-
+// The token model the expanders are written against: the shapes of the compiler's
+// proc-macro interface, as light views of flat tokens. A stream is one array of tokens, in
+// which a group is its opening token, its content and its closing token, and one text that
+// holds every identifier's and literal's text: the very form in which it crosses from the
+// compiler, so the input is read where it lies, and an output is handed over as it is built.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include <initializer_list>
-
 #include "base/list.h"
-#include "base/move.h"
 #include "base/optional.h"
 #include "base/text.h"
+#include "host/bridge.h"
 #include "host/span.h"
 
 namespace morvane::host {
@@ -20,207 +19,197 @@ namespace morvane::host {
 using base::Text;
 using base::TextView;
 
-enum class Delimiter : uint8_t { Parenthesis, Brace, Bracket, None };
-enum class Spacing : uint8_t { Joint, Alone };
+// One token as it crosses (host/bridge.h).
+using Token = morvane_token;
+
+enum class Delimiter : uint8_t {
+  Parenthesis = MORVANE_DELIMITER_PARENTHESIS,
+  Brace = MORVANE_DELIMITER_BRACE,
+  Bracket = MORVANE_DELIMITER_BRACKET,
+  None = MORVANE_DELIMITER_NONE,
+};
+enum class Spacing : uint8_t { Joint = MORVANE_SPACING_JOINT, Alone = MORVANE_SPACING_ALONE };
 
 class TokenTree;
 
-// An ordered, possibly empty sequence of trees; groups are not flattened.
+// An ordered, possibly empty sequence of trees, viewed: it owns nothing, and copying it
+// copies three pointers.
 class TokenStream {
  public:
+  class Iterator;
+
   TokenStream() noexcept = default;
-  TokenStream(std::initializer_list<TokenTree> trees);
-  TokenStream(const TokenStream& other);
-  TokenStream(TokenStream&&) noexcept = default;
-  TokenStream& operator=(const TokenStream& other);
-  TokenStream& operator=(TokenStream&&) noexcept = default;
-  ~TokenStream();
-  explicit TokenStream(base::List<TokenTree> trees) noexcept;
+  // `tokens` to `end` must be whole trees; `text` is the text their offsets count from.
+  TokenStream(const Token* tokens, const Token* end, const char* text) noexcept
+      : tokens_(tokens), end_(end), text_(text) {}
 
-  bool empty() const noexcept;
-  size_t size() const noexcept;
-  const TokenTree& operator[](size_t i) const noexcept;
-  const TokenTree* begin() const noexcept;
-  const TokenTree* end() const noexcept;
+  bool empty() const noexcept { return tokens_ == end_; }
+  Iterator begin() const noexcept;
+  Iterator end() const noexcept;
 
-  void reserve(size_t n);
-  // Appends a tree, made in place when given a Group, Ident, Punct or Literal.
-  template <class Tree>
-  void push_back(Tree&& tree) {
-    trees_.emplace_back(base::forward<Tree>(tree));
-  }
-  void append(TokenStream other);
+  // The flat tokens, groups' contents and closing tokens included.
+  const Token* tokens() const noexcept { return tokens_; }
+  const Token* tokens_end() const noexcept { return end_; }
+  const char* text() const noexcept { return text_; }
 
  private:
-  base::List<TokenTree> trees_;
+  const Token* tokens_ = nullptr;
+  const Token* end_ = nullptr;
+  const char* text_ = "";
 };
+
+// The stream a crossing's tokens spell, checked once: every kind and delimiter known,
+// every group closed where its opening token says, every text inside the stream's text.
+// Nothing for tokens that spell no stream. Reads each token twice and allocates nothing.
+base::Optional<TokenStream> checked_stream(const morvane_stream& stream);
 
 class Group {
  public:
-  // A new group carries the call-site span, as the compiler's Group::new does.
-  Group(Delimiter delimiter, TokenStream stream) noexcept;
-  // A group as the compiler lexed it.
-  Group(Delimiter delimiter, TokenStream stream, Span open, Span close, Span whole) noexcept;
+  explicit Group(const Token* open, const char* text) noexcept : open_(open), text_(text) {}
 
-  Delimiter delimiter() const noexcept { return delimiter_; }
-  const TokenStream& stream() const noexcept { return stream_; }
-  Span span() const noexcept { return whole_; }
-  Span span_open() const noexcept { return open_; }
-  Span span_close() const noexcept { return close_; }
-  // Sets the open, close and whole span to one span.
-  void set_span(Span span) noexcept { open_ = close_ = whole_ = span; }
+  Delimiter delimiter() const noexcept { return static_cast<Delimiter>(open_->delimiter); }
+  TokenStream stream() const noexcept {
+    return TokenStream(open_ + 1, open_ + 1 + open_->enclosed, text_);
+  }
+  Span span() const noexcept { return Span::from_crossing(open_->span); }
+  Span span_open() const noexcept { return Span::from_crossing(open_->span_open); }
+  Span span_close() const noexcept { return Span::from_crossing(open_->span_close); }
 
  private:
-  friend class TokenStream;  // takes nested streams apart without recursion
-
-  Delimiter delimiter_;
-  TokenStream stream_;
-  Span open_ = Span::call_site();
-  Span close_ = Span::call_site();
-  Span whole_ = Span::call_site();
+  const Token* open_;
+  const char* text_;
 };
 
 class Punct {
  public:
-  Punct(char32_t ch, Spacing spacing, Span span = Span::call_site()) noexcept
-      : ch_(ch), spacing_(spacing), span_(span) {}
+  explicit Punct(const Token* token) noexcept : token_(token) {}
 
-  char32_t as_char() const noexcept { return ch_; }
-  Spacing spacing() const noexcept { return spacing_; }
-  Span span() const noexcept { return span_; }
-  void set_span(Span span) noexcept { span_ = span; }
+  char32_t as_char() const noexcept { return token_->ch; }
+  Spacing spacing() const noexcept {
+    return token_->spacing == MORVANE_SPACING_JOINT ? Spacing::Joint : Spacing::Alone;
+  }
+  Span span() const noexcept { return Span::from_crossing(token_->span); }
 
  private:
-  char32_t ch_;
-  Spacing spacing_;
-  Span span_;
+  const Token* token_;
 };
 
 // A plain (not raw) identifier.
 class Ident {
  public:
-  Ident(Text name, Span span) noexcept : name_(base::move(name)), span_(span) {}
+  explicit Ident(const Token* token, const char* text) noexcept : token_(token), text_(text) {}
 
-  const Text& to_string() const noexcept { return name_; }
-  Span span() const noexcept { return span_; }
+  TextView to_string() const noexcept {
+    return TextView(text_ + token_->text_start, token_->text_len);
+  }
+  Span span() const noexcept { return Span::from_crossing(token_->span); }
 
  private:
-  Text name_;
-  Span span_;
+  const Token* token_;
+  const char* text_;
 };
-
-// The printed form of Literal::u8_suffixed(value), its decimal digits then "u8": how many
-// characters it takes, and writing it at `out`, which returns where it ends. Inline, because
-// an array's text is written a byte at a time.
-inline size_t u8_suffixed_size(uint8_t value) { return value >= 100 ? 5 : value >= 10 ? 4 : 3; }
-inline char* write_u8_suffixed(uint8_t value, char* out) {
-  if (value >= 100) *out++ = static_cast<char>('0' + value / 100);
-  if (value >= 10) *out++ = static_cast<char>('0' + value / 10 % 10);
-  *out++ = static_cast<char>('0' + value % 10);
-  *out++ = 'u';
-  *out++ = '8';
-  return out;
-}
 
 class Literal {
  public:
   // How the literal was made. The compiler crossing rebuilds an output literal with the
   // compiler's constructor of the same name, so it must know which one made it.
-  enum class Origin : uint8_t { Lexed, U8Suffixed, String };
+  enum class Origin : uint8_t { Lexed = MORVANE_LITERAL_LEXED, String = MORVANE_LITERAL_STRING };
 
-  // A literal as the compiler lexed it: `text` is its printed form.
-  Literal(Text text, Span span) noexcept
-      : text_(base::move(text)), span_(span), origin_(Origin::Lexed) {}
+  explicit Literal(const Token* token, const char* text) noexcept : token_(token), text_(text) {}
 
-  // The decimal digits of `value` followed by "u8".
-  static Literal u8_suffixed(uint8_t value) noexcept;
-  // A string literal whose value is `value`, escaped the way Rust prints one.
-  static Literal string(TextView value);
-  // An integer literal from its text, optionally preceded by '-'; nothing for a text
-  // that does not start that way. The result carries the call-site span.
-  static base::Optional<Literal> parse(TextView text);
-
-  // The printed form: as lexed, or as the compiler prints what the constructor made.
-  Text to_string() const;
-  // Appends the printed form to `text`.
-  void append_to(Text& text) const;
-  Span span() const noexcept { return span_; }
-  void set_span(Span span) noexcept { span_ = span; }
-
-  Origin origin() const noexcept { return origin_; }
-  // The byte of a u8_suffixed literal.
-  uint8_t u8_value() const noexcept { return u8_value_; }
-  // What the literal was made from: the printed text of a lexed one, the value of a
-  // string literal, nothing for a u8_suffixed one (its byte says it all). Arrays of a
-  // million bytes are made of these, so they hold no text they do not need.
-  const Text& source_text() const noexcept { return text_; }
+  Origin origin() const noexcept { return static_cast<Origin>(token_->origin); }
+  // The printed form of a lexed literal; the value of a string literal.
+  TextView text() const noexcept { return TextView(text_ + token_->text_start, token_->text_len); }
+  Span span() const noexcept { return Span::from_crossing(token_->span); }
 
  private:
-  Literal(Origin origin, Text text, uint8_t u8_value) noexcept
-      : text_(base::move(text)), span_(Span::call_site()), origin_(origin), u8_value_(u8_value) {}
-
-  Text text_;
-  Span span_;
-  Origin origin_;
-  uint8_t u8_value_ = 0;
+  const Token* token_;
+  const char* text_;
 };
 
-// One of the four kinds of tree, held in place.
+// One of the four kinds of tree.
 class TokenTree {
  public:
-  TokenTree(Group group) noexcept : kind_(Kind::Group) { new (&group_) Group(base::move(group)); }
-  TokenTree(Ident ident) noexcept : kind_(Kind::Ident) { new (&ident_) Ident(base::move(ident)); }
-  TokenTree(Punct punct) noexcept : kind_(Kind::Punct) { new (&punct_) Punct(punct); }
-  TokenTree(Literal literal) noexcept : kind_(Kind::Literal) {
-    new (&literal_) Literal(base::move(literal));
-  }
-  TokenTree(const TokenTree& other);
-  TokenTree(TokenTree&& other) noexcept;
-  TokenTree& operator=(const TokenTree& other);
-  TokenTree& operator=(TokenTree&& other) noexcept;
-  ~TokenTree();
+  explicit TokenTree(const Token* token, const char* text) noexcept : token_(token), text_(text) {}
 
-  const Group* group() const noexcept { return kind_ == Kind::Group ? &group_ : nullptr; }
-  const Ident* ident() const noexcept { return kind_ == Kind::Ident ? &ident_ : nullptr; }
-  const Punct* punct() const noexcept { return kind_ == Kind::Punct ? &punct_ : nullptr; }
-  const Literal* literal() const noexcept { return kind_ == Kind::Literal ? &literal_ : nullptr; }
+  base::Optional<Group> group() const noexcept {
+    if (token_->kind != MORVANE_TOKEN_GROUP_OPEN) return {};
+    return Group(token_, text_);
+  }
+  base::Optional<Ident> ident() const noexcept {
+    if (token_->kind != MORVANE_TOKEN_IDENT) return {};
+    return Ident(token_, text_);
+  }
+  base::Optional<Punct> punct() const noexcept {
+    if (token_->kind != MORVANE_TOKEN_PUNCT) return {};
+    return Punct(token_);
+  }
+  base::Optional<Literal> literal() const noexcept {
+    if (token_->kind != MORVANE_TOKEN_LITERAL) return {};
+    return Literal(token_, text_);
+  }
 
   // The tree's own span; for a group, the span of the whole group.
-  Span span() const noexcept;
+  Span span() const noexcept { return Span::from_crossing(token_->span); }
+  // The token itself, and for a group the one past its closing token.
+  const Token* token() const noexcept { return token_; }
+  const Token* token_end() const noexcept {
+    return token_ + (token_->kind == MORVANE_TOKEN_GROUP_OPEN ? token_->enclosed + 2 : 1);
+  }
 
  private:
-  friend class TokenStream;
-  enum class Kind : uint8_t { Group, Ident, Punct, Literal };
-
-  void destroy() noexcept;
-
-  Kind kind_;
-  union {
-    Group group_;
-    Ident ident_;
-    Punct punct_;
-    Literal literal_;
-  };
+  const Token* token_;
+  const char* text_;
 };
 
-// Defined here, where TokenTree is complete: the stream's list needs it.
-inline TokenStream::TokenStream(std::initializer_list<TokenTree> trees) : trees_(trees) {}
-inline TokenStream::TokenStream(base::List<TokenTree> trees) noexcept : trees_(base::move(trees)) {}
-inline bool TokenStream::empty() const noexcept { return trees_.empty(); }
-inline size_t TokenStream::size() const noexcept { return trees_.size(); }
-inline const TokenTree& TokenStream::operator[](size_t i) const noexcept { return trees_[i]; }
-inline const TokenTree* TokenStream::begin() const noexcept { return trees_.begin(); }
-inline const TokenTree* TokenStream::end() const noexcept { return trees_.end(); }
-inline void TokenStream::reserve(size_t n) { trees_.reserve(n); }
+// Tree by tree: a group is one step, its content and all.
+class TokenStream::Iterator {
+ public:
+  Iterator(const Token* at, const char* text) noexcept : at_(at), text_(text) {}
+  TokenTree operator*() const noexcept { return TokenTree(at_, text_); }
+  Iterator& operator++() noexcept {
+    at_ = TokenTree(at_, text_).token_end();
+    return *this;
+  }
+  friend bool operator==(Iterator a, Iterator b) noexcept { return a.at_ == b.at_; }
+  friend bool operator!=(Iterator a, Iterator b) noexcept { return a.at_ != b.at_; }
 
-inline Group::Group(Delimiter delimiter, TokenStream stream) noexcept
-    : delimiter_(delimiter), stream_(base::move(stream)) {}
-inline Group::Group(Delimiter delimiter, TokenStream stream, Span open, Span close,
-                    Span whole) noexcept
-    : delimiter_(delimiter),
-      stream_(base::move(stream)),
-      open_(open),
-      close_(close),
-      whole_(whole) {}
+ private:
+  const Token* at_;
+  const char* text_;
+};
+
+inline TokenStream::Iterator TokenStream::begin() const noexcept {
+  return Iterator(tokens_, text_);
+}
+inline TokenStream::Iterator TokenStream::end() const noexcept { return Iterator(end_, text_); }
+
+// A stream that owns its tokens: one array and one text, so that copying it is a copy of
+// each and freeing it a free of each, whatever its groups' nesting. Built front to back.
+class TokenBuffer {
+ public:
+  TokenStream stream() const noexcept {
+    return TokenStream(tokens_.begin(), tokens_.end(), text_.data());
+  }
+  const base::List<Token>& tokens() const noexcept { return tokens_; }
+  const Text& text() const noexcept { return text_; }
+
+  void reserve(size_t tokens, size_t text);
+  void push_punct(char32_t ch, Spacing spacing, Span span = Span::call_site());
+  void push_ident(TextView name, Span span);
+  void push_literal(TextView text, Span span, Literal::Origin origin = Literal::Origin::Lexed);
+  // Starts a group, whose content is what is pushed until close_group is given what this
+  // returns. A new group carries the call-site span, as the compiler's Group::new does.
+  size_t open_group(Delimiter delimiter, Span whole = Span::call_site(),
+                    Span open = Span::call_site(), Span close = Span::call_site());
+  void close_group(size_t opened);
+
+ private:
+  Token& push(morvane_token_kind kind, Span span);
+  void push_text(Token& token, TextView text);
+
+  base::List<Token> tokens_;
+  Text text_;
+};
 
 }  // namespace morvane::host

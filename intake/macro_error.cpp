@@ -3,42 +3,31 @@
 namespace morvane {
 
 using host::Delimiter;
-using host::Group;
-using host::Ident;
-using host::Literal;
-using host::Punct;
 using host::Spacing;
-using host::TokenStream;
 
-// Trees are moved in one by one: a braced list of them would copy each, message and all.
-//
 // The path's leading `::` resolves at the call site: with the user's span alone it would
 // resolve in the user's edition, and in edition 2015 `::core` names an item of the user's
 // crate root, which has none. Its place stays the user's token, so the error points there.
-TokenStream compile_error_tokens(const MacroError& error) {
-  TokenStream out;
-  out.reserve(8);
-  const auto punct = [&](char ch, Spacing spacing, host::Span span) {
-    Punct p(ch, spacing);
-    p.set_span(span);
-    out.push_back(p);
-  };
-  const host::Span root = error.start_span.resolved_at_call_site();
-  punct(':', Spacing::Joint, root);
-  punct(':', Spacing::Alone, root);
-  out.push_back(Ident("core", error.start_span));
-  punct(':', Spacing::Joint, error.start_span);
-  punct(':', Spacing::Alone, error.start_span);
-  out.push_back(Ident("compile_error", error.start_span));
-  punct('!', Spacing::Alone, error.start_span);
-  Literal message = Literal::string(error.message);
-  message.set_span(error.end_span);
-  TokenStream body_stream;
-  body_stream.push_back(base::move(message));
-  Group body(Delimiter::Brace, base::move(body_stream));
-  body.set_span(error.end_span);
-  out.push_back(base::move(body));
-  return out;
+void compile_error_tokens(const MacroError& error, host::TokenBuffer& out) {
+  const host::Span start = error.start_span;
+  const host::Span end = error.end_span;
+  out.reserve(out.tokens().size() + 10, out.text().size() + 17 + error.message.size());
+  out.push_punct(':', Spacing::Joint, start.resolved_at_call_site());
+  out.push_punct(':', Spacing::Alone, start.resolved_at_call_site());
+  out.push_ident("core", start);
+  out.push_punct(':', Spacing::Joint, start);
+  out.push_punct(':', Spacing::Alone, start);
+  out.push_ident("compile_error", start);
+  out.push_punct('!', Spacing::Alone, start);
+  const size_t body = out.open_group(Delimiter::Brace, end, end, end);
+  out.push_literal(error.message, end, host::Literal::Origin::String);
+  out.close_group(body);
+}
+
+host::Output compile_error_output(const MacroError& error) {
+  host::TokenBuffer out;
+  compile_error_tokens(error, out);
+  return host::Output(base::move(out));
 }
 
 }  // namespace morvane

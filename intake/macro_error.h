@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/text.h"
+#include "host/output.h"
 #include "host/token_stream.h"
 
 namespace morvane {
@@ -16,8 +17,11 @@ struct MacroError {
   }
 };
 
-// `::core::compile_error! { "message" }`, every token at the error's spans, so the
-// compiler reports the message where the error points.
-host::TokenStream compile_error_tokens(const MacroError& error);
+// Appends `::core::compile_error! { "message" }` to `out`, every token at the error's spans,
+// so the compiler reports the message where the error points.
+void compile_error_tokens(const MacroError& error, host::TokenBuffer& out);
+
+// An expansion's whole output that reports `error`.
+host::Output compile_error_output(const MacroError& error);
 
 }  // namespace morvane

@@ -4,102 +4,95 @@ namespace morvane {
 namespace {
 
 using base::Optional;
-using base::Text;
-using host::Delimiter;
-using host::Group;
 using host::Span;
+using host::Token;
 using host::TokenStream;
 using host::TokenTree;
 
-// One reading position over a stream in which invisible groups are transparent: they are
-// entered when a token is looked for and left at their end. Other groups are one token.
+// One reading position over a stream in which invisible groups are transparent: their
+// opening and closing tokens are stepped over when a token is looked for. Other groups are
+// one token. Only invisible groups are entered, so every closing token met is one of theirs.
 class Cursor {
  public:
-  explicit Cursor(const TokenStream& stream) { frames_.push_back({&stream, 0}); }
+  explicit Cursor(TokenStream stream) noexcept
+      : at_(stream.tokens()), end_(stream.tokens_end()), text_(stream.text()) {}
 
-  // The token at the position, or null at the end of the input.
-  const TokenTree* peek() {
-    while (!frames_.empty()) {
-      Frame& frame = frames_.back();
-      if (frame.next == frame.stream->size()) {
-        frames_.pop_back();
+  // The token at the position, or nothing at the end of the input.
+  Optional<TokenTree> peek() noexcept {
+    for (; at_ != end_; ++at_) {
+      if (at_->kind == MORVANE_TOKEN_GROUP_CLOSE) continue;
+      if (at_->kind == MORVANE_TOKEN_GROUP_OPEN && at_->delimiter == MORVANE_DELIMITER_NONE) {
         continue;
       }
-      const TokenTree& tree = (*frame.stream)[frame.next];
-      const Group* group = tree.group();
-      if (group == nullptr || group->delimiter() != Delimiter::None) return &tree;
-      ++frame.next;
-      frames_.push_back({&group->stream(), 0});
+      return TokenTree(at_, text_);
     }
-    return nullptr;
+    return {};
   }
 
   // Moves past the token that peek() returned.
-  void advance() { ++frames_.back().next; }
+  void advance() noexcept { at_ = TokenTree(at_, text_).token_end(); }
 
  private:
-  struct Frame {
-    const TokenStream* stream;
-    size_t next;
-  };
-  base::List<Frame> frames_;
+  const Token* at_;
+  const Token* end_;
+  const char* text_;
 };
 
 // A group is pointed at by its opening delimiter, any other token by its own span.
-Span first_token_span(const TokenStream& input) {
-  const TokenTree& first = input[0];
-  if (const Group* group = first.group()) return group->span_open();
+Span first_token_span(TokenStream input) {
+  const TokenTree first = *input.begin();
+  if (const auto group = first.group()) return group->span_open();
   return first.span();
 }
 
 // `token` is left at the literal token read, which for a negated literal follows the '-'.
-Optional<IntLiteral> read_literal(Cursor& cursor, const host::Literal*& token) {
-  const TokenTree* first = cursor.peek();
-  if (first == nullptr) return {};
+Optional<IntLiteral> read_literal(Cursor& cursor, Optional<host::Literal>& token) {
+  const Optional<TokenTree> first = cursor.peek();
+  if (!first) return {};
 
-  if (const host::Literal* literal = first->literal()) {
-    Text text = literal->to_string();
-    auto scanned = scan_int_text(text);
-    if (!scanned) return {};
+  if (const auto literal = first->literal()) {
+    const ScannedInt scan = scan_int_text(literal->text());
+    if (!scan) return {};
     cursor.advance();
     token = literal;
-    return IntLiteral{base::move(text), literal->span(), base::move(*scanned)};
+    return IntLiteral{literal->span(), scan};
   }
 
-  const host::Punct* minus = first->punct();
-  if (minus == nullptr || minus->as_char() != U'-') return {};
+  const auto minus = first->punct();
+  if (!minus || minus->as_char() != U'-') return {};
   cursor.advance();
-  const TokenTree* next = cursor.peek();
-  const host::Literal* literal = next == nullptr ? nullptr : next->literal();
-  if (literal == nullptr) return {};
-  // A literal with its own '-' prints as this text, and the '-' token is where the
-  // negation was written.
-  Text text = "-" + literal->to_string().view();
-  auto scanned = scan_int_text(text);
-  if (!scanned) return {};
+  const Optional<TokenTree> next = cursor.peek();
+  if (!next) return {};
+  const auto literal = next->literal();
+  if (!literal) return {};
+  // The '-' token is where the negation was written; a literal with a '-' of its own after
+  // it is no literal.
+  ScannedInt scan = scan_int_text(literal->text());
+  if (!scan || scan.negative) return {};
+  scan.negative = true;
   cursor.advance();
   token = literal;
-  return IntLiteral{base::move(text), minus->span(), base::move(*scanned)};
+  return IntLiteral{minus->span(), scan};
 }
 
 }  // namespace
 
-base::Result<IntLiteral, MacroError> read_int_literal(const TokenStream& input) {
+base::Result<IntLiteral, MacroError> read_int_literal(TokenStream input) {
   if (input.empty()) {
     return MacroError::at(Span::call_site(), "unexpected end of input, expected integer literal");
   }
   Cursor cursor(input);
-  const host::Literal* token = nullptr;
-  auto literal = read_literal(cursor, token);
+  Optional<host::Literal> token;
+  const Optional<IntLiteral> literal = read_literal(cursor, token);
   if (!literal) return MacroError::at(first_token_span(input), "expected integer literal");
   // rustc points at the literal itself, not at a '-' before it.
-  if (has_uppercase_radix_prefix(literal->text)) {
+  if (has_uppercase_radix_prefix(token->text())) {
     return MacroError::at(token->span(), "invalid base prefix for number literal");
   }
-  if (const TokenTree* stray = cursor.peek()) {
+  if (const Optional<TokenTree> stray = cursor.peek()) {
     return MacroError::at(stray->span(), "unexpected token");
   }
-  return base::move(*literal);
+  return *literal;
 }
 
 }  // namespace morvane

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "base/result.h"
-#include "base/text.h"
 #include "host/token_stream.h"
 #include "intake/macro_error.h"
 #include "intake/scan_int_text.h"
@@ -10,9 +9,10 @@
 namespace morvane {
 
 struct IntLiteral {
-  base::Text text;   // as written, with '-' in front for a negated literal
-  host::Span span;   // the literal's, or that of the '-' token before it
-  ScannedInt value;  // what the text says, kept in its own radix
+  host::Span span;  // the literal's, or that of the '-' token before it
+  // What the text says, kept in its own radix; negative for a literal behind a '-' token
+  // as for one whose own text begins with '-'. Its views point into the input's text.
+  ScannedInt scan;
 };
 
 // Invisible groups are transparent; any other group is one token. Errors:
@@ -20,7 +20,7 @@ struct IntLiteral {
 // "expected integer literal" at the first token when it does not start a literal,
 // "invalid base prefix for number literal" at the literal token for a 0 with an uppercase
 // radix prefix (has_uppercase_radix_prefix), and "unexpected token" at the first token after
-// the literal.
-base::Result<IntLiteral, MacroError> read_int_literal(const host::TokenStream& input);
+// the literal. Reads no further than that.
+base::Result<IntLiteral, MacroError> read_int_literal(host::TokenStream input);
 
 }  // namespace morvane

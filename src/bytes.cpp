@@ -1,7 +1,5 @@
 #include "src/bytes.h"
 
-#include <string.h>
-
 #include "base/checked.h"
 #include "emit/emit_byte_array.h"
 #include "host/output.h"
@@ -33,11 +31,17 @@ LiteralForm literal_form(unsigned radix) {
   return {"decimal", 0};
 }
 
-// The '0' digits at the start of the digits as written; the scan has already left out the
-// prefix, the separators and the suffix.
+// The '0' digits before the first other digit, separators passed over; the scan has
+// already left out the prefix and the suffix.
 size_t count_leading_zero_digits(TextView digits) {
   size_t zeros = 0;
-  while (zeros < digits.size() && digits[zeros] == '0') ++zeros;
+  for (const char c : digits) {
+    if (c == '0') {
+      ++zeros;
+    } else if (c != '_') {
+      break;
+    }
+  }
   return zeros;
 }
 
@@ -56,22 +60,22 @@ base::Optional<size_t> to_machine_word(uint64_t count) {
 
 host::Expansion bytes(host::TokenStream input) {
   auto read = read_literal_value(input);
-  if (const MacroError* error = read.error()) return host::Output(compile_error_tokens(*error));
+  if (const MacroError* error = read.error()) return compile_error_output(*error);
   const auto& [literal, value] = *read.value();
 
-  const LiteralForm form = literal_form(literal.value.radix);
-  const size_t leading_zero_digits = count_leading_zero_digits(literal.value.radix_digits);
+  const LiteralForm form = literal_form(literal.scan.radix);
+  const size_t leading_zero_digits = count_leading_zero_digits(literal.scan.digits);
   size_t leading_zero_bits = 0;
   if (form.bits_per_digit != 0) {
     if (!base::checked_mul(leading_zero_digits, form.bits_per_digit, leading_zero_bits)) {
       return overflow();
     }
   } else if (leading_zero_digits > 0) {
-    return host::Output(compile_error_tokens(MacroError::at(
+    return compile_error_output(MacroError::at(
         literal.span,
         base::Text("leading zeros are not preserved or supported on integer literals in ")
             .append(form.name)
-            .append(" form"))));
+            .append(" form")));
   }
 
   const base::Optional<size_t> bit_length = to_machine_word(value.bit_length());
@@ -85,9 +89,7 @@ host::Expansion bytes(host::TokenStream input) {
   const size_t byte_width = width_bits >> 3;
 
   // Never narrower than the value: a zero value always has a leading zero digit here.
-  base::List<uint8_t> buffer(byte_width);
-  memcpy(buffer.end() - value_bytes.size(), value_bytes.data(), value_bytes.size());
-  return emit_byte_array(buffer);
+  return emit_byte_array(value_bytes, byte_width - value_bytes.size());
 }
 
 }  // namespace morvane::bytes

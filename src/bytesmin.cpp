@@ -7,7 +7,7 @@ namespace morvane::bytesmin {
 
 host::Expansion bytesmin(host::TokenStream input) {
   auto read = read_literal_value(input);
-  if (const MacroError* error = read.error()) return host::Output(compile_error_tokens(*error));
+  if (const MacroError* error = read.error()) return compile_error_output(*error);
   return emit_byte_array(read.value()->value.big_endian_bytes());
 }
 

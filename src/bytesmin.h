@@ -7,7 +7,8 @@
 
 namespace morvane::bytesmin {
 
-// Bad input comes back as compile-error tokens; it never panics.
+// Bad input comes back as compile-error tokens. The only panic is "overflow", for an array
+// whose text would not fit in memory.
 host::Expansion bytesmin(host::TokenStream input);
 
 }  // namespace morvane::bytesmin

@@ -15,11 +15,8 @@ struct LiteralValue {
   BigUnsigned value;
 };
 
-// What BigUnsigned::parse_decimal makes of the literal's decimal digits: nothing when it is
-// negative, else the value. Other radices are read as bits, never through decimal text.
-base::Optional<BigUnsigned> unsigned_value(const ScannedInt& scanned);
-
-// The intake's error, or "negative values unsupported" at the literal's span.
-base::Result<LiteralValue, MacroError> read_literal_value(const host::TokenStream& input);
+// The intake's error, or "negative values unsupported" at the literal's span. Other radices
+// than decimal are read as bits, never through decimal text.
+base::Result<LiteralValue, MacroError> read_literal_value(host::TokenStream input);
 
 }  // namespace morvane

@@ -1,4 +1,3 @@
 // Written by tools/write-units from sources.txt.
 #include "host/token_stream.cpp"
-#include "host/source_text.cpp"
 #include "host/bridge.cpp"

@@ -1,5 +1,4 @@
 // Written by tools/write-units from sources.txt.
 #include "intake/xid.cpp"
-#include "intake/scan_int_text.cpp"
 #include "intake/read_int_literal.cpp"
 #include "intake/macro_error.cpp"

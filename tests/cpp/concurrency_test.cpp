@@ -22,12 +22,6 @@
 namespace morvane {
 namespace {
 
-using host::Delimiter;
-using host::Group;
-using host::Ident;
-using host::Literal;
-using host::Punct;
-using host::Spacing;
 using host::Span;
 using host::TokenStream;
 using host::TokenTree;
@@ -104,109 +98,31 @@ std::vector<Case> cases() {
   };
 }
 
-// An input as the Rust side hands it over, with the texts its tokens point to.
+// An input, lexed: its tokens are already flat, as the Rust side hands them over.
 struct Prepared {
   Case expected;
   testing::Source source;
-  std::deque<std::string> texts;  // never moves what it holds
-  std::vector<morvane_token> flat;
 };
-
-morvane_token group_close() {
-  morvane_token t{};
-  t.kind = MORVANE_TOKEN_GROUP_CLOSE;
-  return t;
-}
-
-void flatten(const TokenStream& stream, Prepared& into) {
-  for (const TokenTree& tree : stream) {
-    morvane_token t{};
-    t.span = tree.span().handle();
-    if (const Group* group = tree.group()) {
-      t.kind = MORVANE_TOKEN_GROUP_OPEN;
-      t.delimiter = static_cast<std::uint8_t>(group->delimiter());
-      t.span_open = group->span_open().handle();
-      t.span_close = group->span_close().handle();
-      into.flat.push_back(t);
-      flatten(group->stream(), into);
-      into.flat.push_back(group_close());
-      continue;
-    }
-    if (const Ident* ident = tree.ident()) {
-      t.kind = MORVANE_TOKEN_IDENT;
-      const std::string& text = into.texts.emplace_back(ident->to_string());
-      t.text = text.data();
-      t.text_len = text.size();
-    } else if (const Punct* punct = tree.punct()) {
-      t.kind = MORVANE_TOKEN_PUNCT;
-      t.value = static_cast<std::uint32_t>(punct->as_char());
-      t.spacing =
-          punct->spacing() == Spacing::Joint ? MORVANE_SPACING_JOINT : MORVANE_SPACING_ALONE;
-    } else if (const Literal* literal = tree.literal()) {
-      t.kind = MORVANE_TOKEN_LITERAL;
-      const std::string& text = into.texts.emplace_back(literal->to_string());
-      t.text = text.data();
-      t.text_len = text.size();
-    }
-    into.flat.push_back(t);
-  }
-}
 
 // The bridge's output back as host tokens, so both ways can be printed alike.
 struct Received {
-  TokenStream stream;
+  host::TokenBuffer tokens;
   bool as_text = false;  // every token at the call site, whatever spans the lexer gave
   std::string failure;
   int calls = 0;
 };
 
-void on_tokens(void* context, const morvane_token* tokens, size_t count) {
+void on_tokens(void* context, const morvane_stream* stream) {
   auto* received = static_cast<Received*>(context);
   ++received->calls;
-  struct Open {
-    const morvane_token* token;
-    TokenStream stream;
-  };
-  std::vector<Open> open;
-  for (size_t i = 0; i < count; ++i) {
-    const morvane_token& t = tokens[i];
-    TokenStream& current = open.empty() ? received->stream : open.back().stream;
-    const std::string text(t.text == nullptr ? "" : std::string(t.text, t.text_len));
-    const Span span = Span::from_handle(t.span);
-    if (t.kind == MORVANE_TOKEN_GROUP_OPEN) {
-      open.push_back({&t, TokenStream()});
-    } else if (t.kind == MORVANE_TOKEN_GROUP_CLOSE) {
-      Open group = std::move(open.back());
-      open.pop_back();
-      (open.empty() ? received->stream : open.back().stream)
-          .push_back(Group(static_cast<Delimiter>(group.token->delimiter), std::move(group.stream),
-                           Span::from_handle(group.token->span_open),
-                           Span::from_handle(group.token->span_close),
-                           Span::from_handle(group.token->span)));
-    } else if (t.kind == MORVANE_TOKEN_IDENT) {
-      current.push_back(Ident(text, span));
-    } else if (t.kind == MORVANE_TOKEN_PUNCT) {
-      current.push_back(Punct(static_cast<char32_t>(t.value),
-                              t.spacing == MORVANE_SPACING_JOINT ? Spacing::Joint : Spacing::Alone,
-                              span));
-    } else if (t.origin == MORVANE_LITERAL_U8_SUFFIXED) {
-      Literal literal = Literal::u8_suffixed(static_cast<std::uint8_t>(t.value));
-      literal.set_span(span);
-      current.push_back(std::move(literal));
-    } else if (t.origin == MORVANE_LITERAL_STRING) {
-      Literal literal = Literal::string(text);
-      literal.set_span(span);
-      current.push_back(std::move(literal));
-    } else {
-      current.push_back(Literal(text, span));
-    }
-  }
+  const auto checked = host::checked_stream(*stream);
+  if (checked) received->tokens = testing::copy_of(*checked);
 }
 
 void on_text(void* context, const char* text, size_t len) {
   auto* received = static_cast<Received*>(context);
   ++received->calls;
-  received->stream = testing::lex(std::string(text, len)).stream;
+  received->tokens = testing::lex(std::string(text, len)).tokens;
   received->as_text = true;
 }
 
@@ -217,13 +133,13 @@ void on_failure(void* context, const char* text, size_t len) {
 }
 
 // Every span of the output in order: a mixed-up expansion would carry another input's spans.
-void append_spans(const TokenStream& stream, bool at_call_site, std::string& out) {
+void append_spans(TokenStream stream, bool at_call_site, std::string& out) {
   const auto handle = [at_call_site](Span span) {
     return std::to_string(at_call_site ? 0 : span.handle());
   };
-  for (const TokenTree& tree : stream) {
+  for (const TokenTree tree : stream) {
     out += handle(tree.span()) + ' ';
-    if (const Group* group = tree.group()) {
+    if (const auto group = tree.group()) {
       out += handle(group->span_open()) + ' ' + handle(group->span_close()) + " (";
       append_spans(group->stream(), at_call_site, out);
       out += ") ";
@@ -243,31 +159,31 @@ struct Outcome {
   }
 };
 
-Outcome outcome_of(const TokenStream& stream, bool at_call_site = false) {
+Outcome outcome_of(TokenStream stream, bool at_call_site = false) {
   Outcome outcome{testing::to_rust_source(stream), ""};
   append_spans(stream, at_call_site, outcome.spans);
   return outcome;
 }
 
 Outcome expand_in_cpp(const Prepared& input, morvane_macro macro) {
-  TokenStream stream = input.source.stream;
-  const host::Expansion expansion = macro == MORVANE_MACRO_BYTES
-                                        ? bytes::bytes(std::move(stream))
-                                        : bytesmin::bytesmin(std::move(stream));
+  const TokenStream stream = input.source.stream();
+  const host::Expansion expansion =
+      macro == MORVANE_MACRO_BYTES ? bytes::bytes(stream) : bytesmin::bytesmin(stream);
   if (const host::Panic* panic = expansion.error()) return {panic->what(), "panic"};
-  return outcome_of(testing::trees_of(*expansion.value()));
+  return outcome_of(testing::tokens_of(*expansion.value()).stream());
 }
 
 Outcome expand_through_bridge(const Prepared& input, morvane_macro macro) {
   Received received;
   const morvane_output output{&received, on_tokens, on_text, on_failure};
-  const int status = morvane_expand(macro, input.flat.data(), input.flat.size(), &output);
+  const morvane_stream stream = input.source.crossing();
+  const int status = morvane_expand(macro, &stream, &output);
   if (status != 0 || received.calls != 1) {
     return {"status " + std::to_string(status) + ", " + std::to_string(received.calls) +
                 " calls: " + received.failure,
             ""};
   }
-  return outcome_of(received.stream, received.as_text);
+  return outcome_of(received.tokens.stream(), received.as_text);
 }
 
 std::string describe(const Prepared& input, morvane_macro macro, const char* way,
@@ -280,9 +196,7 @@ std::string describe(const Prepared& input, morvane_macro macro, const char* way
 TEST(Concurrency, ExpansionsOnManyThreadsEachGetTheirOwnResult) {
   std::vector<std::unique_ptr<Prepared>> inputs;
   for (Case& c : cases()) {
-    auto input = std::make_unique<Prepared>(Prepared{c, testing::lex(c.input), {}, {}});
-    flatten(input->source.stream, *input);
-    inputs.push_back(std::move(input));
+    inputs.push_back(std::make_unique<Prepared>(Prepared{c, testing::lex(c.input)}));
   }
   // What every thread must get: the expected text, and the spans one lone expansion gives.
   std::vector<Outcome> expected;
@@ -297,7 +211,9 @@ TEST(Concurrency, ExpansionsOnManyThreadsEachGetTheirOwnResult) {
       expected.push_back(alone);
     }
   }
-  const morvane_token unbalanced = group_close();
+  morvane_token close{};
+  close.kind = MORVANE_TOKEN_GROUP_CLOSE;
+  const morvane_stream unbalanced{&close, 1, "", 0};
 
   std::atomic<int> arrived{0};  // every thread waits for all, so that they start at once
   std::vector<std::vector<std::string>> mismatches(kThreads);
@@ -311,7 +227,7 @@ TEST(Concurrency, ExpansionsOnManyThreadsEachGetTheirOwnResult) {
         if (i % 101 == 0) {  // a malformed stream now and then, which must fail alone
           Received received;
           const morvane_output output{&received, on_tokens, on_text, on_failure};
-          if (morvane_expand(MORVANE_MACRO_BYTES, &unbalanced, 1, &output) != 1 ||
+          if (morvane_expand(MORVANE_MACRO_BYTES, &unbalanced, &output) != 1 ||
               received.failure != "malformed token stream from the compiler") {
             mine.push_back("malformed stream: " + received.failure);
           }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "support/expansion.h"
 #include "support/rust_printer.h"
 #include "support/test_lexer.h"
 
@@ -10,86 +13,149 @@ namespace morvane {
 namespace {
 
 using host::Delimiter;
-using host::Literal;
 using host::Spacing;
 using host::Span;
+using host::TokenBuffer;
 using testing::lex;
-
-TEST(Literal, ConstructorsPrintAsRustDoes) {
-  const struct {
-    std::uint8_t value;
-    const char* text;
-  } bytes[] = {{0, "0u8"},     {9, "9u8"},     {10, "10u8"},
-               {100, "100u8"}, {105, "105u8"}, {255, "255u8"}};
-  for (const auto& b : bytes) {
-    const Literal literal = Literal::u8_suffixed(b.value);
-    EXPECT_EQ(literal.to_string(), b.text);
-    EXPECT_EQ(literal.u8_value(), b.value);
-    EXPECT_EQ(literal.span(), Span::call_site());
-  }
-  using namespace std::string_view_literals;
-  EXPECT_EQ(Literal::string("a\"b\\c\td\re\0f\x7f\u00e9"sv).to_string(),
-            "\"a\\\"b\\\\c\\td\\re\\0f\\u{7f}\u00e9\"");
-}
-
-TEST(Literal, ParsesOptionallyNegatedNumbers) {
-  EXPECT_EQ(Literal::parse("-0x_1u8")->to_string(), "-0x_1u8");
-  EXPECT_EQ(Literal::parse("5")->span(), Span::call_site());
-  for (const char* text : {"", "-", "--5", "x", "\"5\""}) {
-    EXPECT_FALSE(Literal::parse(text).has_value()) << text;
-  }
-}
+using testing::trees;
 
 TEST(TestLexer, TokensSpacingAndSpans) {
   const auto source = lex("- 0x_00FF_u16 \u00ab::a\u00bb (5, 1.0) \"s\\\"\" `-5`");
-  ASSERT_EQ(source.stream.size(), 6u);
-  EXPECT_EQ(source.describe(source.stream[0].span()), "-@0");
-  EXPECT_EQ(source.stream[1].literal()->to_string(), "0x_00FF_u16");
+  const auto top = trees(source.stream());
+  ASSERT_EQ(top.size(), 6u);
+  EXPECT_EQ(source.describe(top[0].span()), "-@0");
+  EXPECT_EQ(top[1].literal()->text(), "0x_00FF_u16");
 
-  const host::Group& invisible = *source.stream[2].group();
+  const host::Group invisible = *top[2].group();
   EXPECT_EQ(invisible.delimiter(), Delimiter::None);
-  EXPECT_EQ(invisible.stream()[0].punct()->spacing(), Spacing::Joint);
-  EXPECT_EQ(invisible.stream()[1].punct()->spacing(), Spacing::Alone);
+  const auto path = trees(invisible.stream());
+  EXPECT_EQ(path[0].punct()->spacing(), Spacing::Joint);
+  EXPECT_EQ(path[1].punct()->spacing(), Spacing::Alone);
   EXPECT_EQ(source.describe(invisible.span_open()), "\u00ab@14");
 
-  const host::Group& parens = *source.stream[3].group();
+  const host::Group parens = *top[3].group();
   EXPECT_EQ(source.describe(parens.span()), "(5, 1.0)@22");
   EXPECT_EQ(source.describe(parens.span_open()), "(@22");
   EXPECT_EQ(source.describe(parens.span_close()), ")@29");
-  EXPECT_EQ(parens.stream()[2].literal()->to_string(), "1.0");
+  EXPECT_EQ(trees(parens.stream())[2].literal()->text(), "1.0");
 
-  EXPECT_EQ(source.stream[4].literal()->to_string(), "\"s\\\"\"");
-  EXPECT_EQ(source.stream[5].literal()->to_string(), "-5");
-  EXPECT_EQ(testing::to_rust_source(source.stream),
+  EXPECT_EQ(top[4].literal()->text(), "\"s\\\"\"");
+  EXPECT_EQ(top[5].literal()->text(), "-5");
+  EXPECT_EQ(testing::to_rust_source(source.stream()),
             "- 0x_00FF_u16 \u00ab::a\u00bb (5, 1.0) \"s\\\"\" -5");
 }
 
-TEST(TokenStream, AppendKeepsOrder) {
-  host::TokenStream stream{Literal::u8_suffixed(1)};
-  stream.append(host::TokenStream{Literal::u8_suffixed(2), Literal::u8_suffixed(3)});
-  EXPECT_EQ(testing::to_rust_source(stream), "1u8 2u8 3u8");
+// A group's stream is the range its opening token encloses, and a stream steps over a
+// group in one.
+TEST(TokenStream, GroupsViewTheirRange) {
+  const auto source = lex("a (b [c] d) e {}");
+  const auto top = trees(source.stream());
+  ASSERT_EQ(top.size(), 4u);
+  EXPECT_EQ(testing::to_rust_source(top[1].group()->stream()), "b [c] d");
+  EXPECT_EQ(trees(top[1].group()->stream()).size(), 3u);
+  EXPECT_TRUE(top[3].group()->stream().empty());
+  EXPECT_EQ(top[1].token_end(), top[2].token());
 }
 
-// Nesting a hundred thousand groups deep, each with a sibling before it: copying and freeing such a
-// stream by recursion would take a frame per level and overflow the stack.
-TEST(TokenStream, CopiesAndFreesDeepNestingWithoutRecursion) {
-  constexpr int kDepth = 100'000;
-  host::TokenStream stream{Literal::u8_suffixed(0)};
-  for (int i = 1; i < kDepth; ++i) {
-    host::TokenStream outer{Literal::u8_suffixed(static_cast<uint8_t>(i))};
-    outer.push_back(
-        host::Group(i % 2 == 0 ? Delimiter::None : Delimiter::Parenthesis, std::move(stream)));
-    stream = std::move(outer);
+TEST(TokenBuffer, BuildsFlatTokensAndTheirText) {
+  TokenBuffer buffer;
+  const size_t group = buffer.open_group(Delimiter::Bracket);
+  buffer.push_literal("1u8", Span::call_site());
+  buffer.push_punct(',', Spacing::Alone);
+  buffer.push_ident("x", Span::from_handle(3));
+  buffer.close_group(group);
+  buffer.push_literal("say \"hi\"", Span::from_handle(4), host::Literal::Origin::String);
+  EXPECT_EQ(buffer.tokens().size(), 6u);
+  EXPECT_EQ(buffer.tokens()[0].enclosed, 3u);
+  EXPECT_EQ(buffer.text(), "1u8xsay \"hi\"");
+  EXPECT_EQ(testing::to_rust_source(buffer.stream()), "[1u8, x] \"say \\\"hi\\\"\"");
+  EXPECT_EQ(trees(buffer.stream())[1].span(), Span::from_handle(4));
+}
+
+// Nesting a hundred thousand groups deep, each with a sibling before it: checked, copied
+// and freed with no frame per level.
+TEST(TokenBuffer, DeepNestingCostsNoStack) {
+  constexpr size_t kDepth = 100'000;
+  TokenBuffer buffer;
+  std::vector<size_t> open;
+  for (size_t i = 0; i < kDepth; ++i) {
+    buffer.push_ident("x", Span::from_handle(i));
+    open.push_back(buffer.open_group(i % 2 == 0 ? Delimiter::None : Delimiter::Parenthesis));
   }
-  host::TokenStream copy = stream;
-  int depth = 0;
-  for (const host::TokenStream* level = &copy;; ++depth) {
-    ASSERT_EQ(level->size(), depth == kDepth - 1 ? 1u : 2u);
-    EXPECT_EQ((*level)[0].literal()->u8_value(), static_cast<uint8_t>(kDepth - 1 - depth));
-    if (level->size() == 1) break;
-    level = &(*level)[1].group()->stream();
+  while (!open.empty()) {
+    buffer.close_group(open.back());
+    open.pop_back();
   }
-  EXPECT_EQ(depth, kDepth - 1);
+  const TokenBuffer copy = buffer;
+  const morvane_stream flat{copy.tokens().data(), copy.tokens().size(), copy.text().data(),
+                            copy.text().size()};
+  const auto checked = host::checked_stream(flat);
+  ASSERT_TRUE(checked.has_value());
+  host::TokenStream level = *checked;
+  size_t depth = 0;
+  for (;; ++depth) {
+    const auto level_trees = trees(level);
+    ASSERT_EQ(level_trees.size(), depth == kDepth ? 0u : 2u);
+    if (level_trees.empty()) break;
+    EXPECT_EQ(level_trees[0].span(), Span::from_handle(depth));
+    level = level_trees[1].group()->stream();
+  }
+  EXPECT_EQ(depth, kDepth);
+}
+
+// What the crossing may hand over: anything but whole, known trees is refused.
+TEST(CheckedStream, RefusesWhatSpellsNoStream) {
+  const auto open = [](size_t enclosed, uint8_t delimiter = MORVANE_DELIMITER_NONE) {
+    morvane_token t{};
+    t.kind = MORVANE_TOKEN_GROUP_OPEN;
+    t.delimiter = delimiter;
+    t.enclosed = enclosed;
+    return t;
+  };
+  const auto of_kind = [](uint8_t kind) {
+    morvane_token t{};
+    t.kind = kind;
+    return t;
+  };
+  const morvane_token close = of_kind(MORVANE_TOKEN_GROUP_CLOSE);
+  const morvane_token punct = of_kind(MORVANE_TOKEN_PUNCT);
+  morvane_token text_past_end = of_kind(MORVANE_TOKEN_LITERAL);
+  text_past_end.text_start = 1;
+  text_past_end.text_len = 1;
+  morvane_token text_wraps = of_kind(MORVANE_TOKEN_IDENT);
+  text_wraps.text_start = 1;
+  text_wraps.text_len = SIZE_MAX;
+  morvane_token odd_spacing = punct;
+  odd_spacing.spacing = 2;
+  morvane_token odd_origin = of_kind(MORVANE_TOKEN_LITERAL);
+  odd_origin.origin = 2;
+  const struct {
+    std::vector<morvane_token> tokens;
+    bool ok;
+  } cases[] = {
+      {{}, true},
+      {{punct, open(1), punct, close, open(0), close}, true},
+      {{open(2), open(0), close, close}, true},
+      {{close}, false},
+      {{open(0)}, false},
+      {{open(1), close}, false},
+      {{open(1), punct}, false},
+      {{open(0), close, close}, false},
+      {{open(2), punct, close, close}, false},    // the close it encloses is no group's
+      {{open(1), open(1), close, close}, false},  // the groups cross
+      {{open(3), open(2), punct, close, close}, false},
+      {{open(SIZE_MAX), close}, false},
+      {{open(0, 4), close}, false},  // no such delimiter
+      {{of_kind(5)}, false},
+      {{odd_spacing}, false},
+      {{odd_origin}, false},
+      {{text_past_end}, false},
+      {{text_wraps}, false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const morvane_stream stream{cases[i].tokens.data(), cases[i].tokens.size(), "a", 1};
+    EXPECT_EQ(host::checked_stream(stream).has_value(), cases[i].ok) << "case " << i;
+  }
 }
 
 }  // namespace

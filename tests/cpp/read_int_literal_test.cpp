@@ -12,53 +12,51 @@ using testing::lex;
 
 struct ReadCase {
   const char* input;
-  const char* text;
-  const char* digits;
-  const char* span;  // as Source::describe gives it
+  const char* digits;  // with '-' in front for a negative literal, as decimal_digits gives
+  const char* span;    // as Source::describe gives it
 };
 
 const ReadCase kLiterals[] = {
-    {"5", "5", "5", "5@0"},
-    {"0x_00FF_u16", "0x_00FF_u16", "255", "0x_00FF_u16@0"},
-    {"0b1010", "0b1010", "10", "0b1010@0"},
-    {"0o777", "0o777", "511", "0o777@0"},
-    {"007", "007", "7", "007@0"},
-    {"1_000", "1_000", "1000", "1_000@0"},
-    {"0", "0", "0", "0@0"},
-    {"5u8", "5u8", "5", "5u8@0"},
-    {"5foo", "5foo", "5", "5foo@0"},
-    {"0Xz", "0Xz", "0", "0Xz@0"},  // a 0 with the suffix Xz
+    {"5", "5", "5@0"},
+    {"0x_00FF_u16", "255", "0x_00FF_u16@0"},
+    {"0b1010", "10", "0b1010@0"},
+    {"0o777", "511", "0o777@0"},
+    {"007", "7", "007@0"},
+    {"1_000", "1000", "1_000@0"},
+    {"0", "0", "0@0"},
+    {"5u8", "5", "5u8@0"},
+    {"5foo", "5", "5foo@0"},
+    {"0Xz", "0", "0Xz@0"},  // a 0 with the suffix Xz
     // The '-' token's own span, never one joined with the literal's.
-    {"- 5", "-5", "-5", "-@0"},
-    {"-0", "-0", "-0", "-@0"},
-    {"-0x_1u8", "-0x_1u8", "-1", "-@0"},
-    {"`-5`", "-5", "-5", "`-5`@0"},  // a literal whose own text is negative
+    {"- 5", "-5", "-@0"},
+    {"-0", "-0", "-@0"},
+    {"-0x_1u8", "-1", "-@0"},
+    {"`-5`", "-5", "`-5`@0"},  // a literal whose own text is negative
     // Invisible groups are transparent, also between the '-' and the literal.
-    {"\u00ab5\u00bb", "5", "5", "5@2"},
-    {"\u00ab\u00ab- 5\u00bb\u00bb", "-5", "-5", "-@4"},
-    {"\u00ab-\u00bb \u00ab5\u00bb", "-5", "-5", "-@2"},
-    {"5 \u00ab\u00bb", "5", "5", "5@0"},
-    {"5 \u00ab\u00ab\u00bb \u00ab\u00bb\u00bb", "5", "5", "5@0"},
-    {"\u00ab\u00bb 5", "5", "5", "5@5"},
+    {"\u00ab5\u00bb", "5", "5@2"},
+    {"\u00ab\u00ab- 5\u00bb\u00bb", "-5", "-@4"},
+    {"\u00ab-\u00bb \u00ab5\u00bb", "-5", "-@2"},
+    {"5 \u00ab\u00bb", "5", "5@0"},
+    {"5 \u00ab\u00ab\u00bb \u00ab\u00bb\u00bb", "5", "5@0"},
+    {"\u00ab\u00bb 5", "5", "5@5"},
 };
 
 TEST(ReadIntLiteral, ReadsOneLiteral) {
   for (const ReadCase& c : kLiterals) {
     const auto source = lex(c.input);
-    const auto read = read_int_literal(source.stream);
+    const auto read = read_int_literal(source.stream());
     const auto* literal = read.value();
     ASSERT_NE(literal, nullptr) << c.input << ": " << read.error()->message;
-    EXPECT_EQ(literal->text, c.text) << c.input;
-    EXPECT_EQ(testing::decimal_digits(literal->value), c.digits) << c.input;
+    EXPECT_EQ(testing::decimal_digits(literal->scan), c.digits) << c.input;
     EXPECT_EQ(source.describe(literal->span), c.span) << c.input;
   }
 }
 
 TEST(ReadIntLiteral, ExactValueOfAHundredHexDigits) {
   const auto source = lex("0x" + std::string(99, '0') + "1");
-  const auto read = read_int_literal(source.stream);
+  const auto read = read_int_literal(source.stream());
   ASSERT_TRUE(read.ok());
-  EXPECT_EQ(testing::decimal_digits(read.value()->value), "1");
+  EXPECT_EQ(testing::decimal_digits(read.value()->scan), "1");
 }
 
 struct ErrorCase {
@@ -125,7 +123,7 @@ const ErrorCase kErrors[] = {
 TEST(ReadIntLiteral, ReportsTheFirstErrorAtItsToken) {
   for (const ErrorCase& c : kErrors) {
     const auto source = lex(c.input);
-    const auto read = read_int_literal(source.stream);
+    const auto read = read_int_literal(source.stream());
     const auto* error = read.error();
     ASSERT_NE(error, nullptr) << c.input;
     EXPECT_EQ(error->message, c.message) << c.input;
@@ -135,18 +133,17 @@ TEST(ReadIntLiteral, ReportsTheFirstErrorAtItsToken) {
 }
 
 TEST(ReadIntLiteral, ReadsThroughDeepInvisibleNesting) {
-  // Built by hand: a hundred thousand levels, deeper than any recursion could go.
-  host::TokenStream stream{host::Punct(U'-', host::Spacing::Alone, host::Span::from_handle(1)),
-                           host::Literal("7", host::Span::from_handle(2))};
-  for (int depth = 0; depth < 100000; ++depth) {
-    host::TokenStream outer;
-    outer.push_back(host::Group(host::Delimiter::None, std::move(stream)));
-    stream = std::move(outer);
-  }
-  const auto read = read_int_literal(stream);
+  // A hundred thousand levels, deeper than any recursion could go.
+  constexpr int kDepth = 100000;
+  std::string text;
+  for (int depth = 0; depth < kDepth; ++depth) text += "\u00ab";
+  text += "- 7";
+  for (int depth = 0; depth < kDepth; ++depth) text += "\u00bb";
+  const auto source = lex(text);
+  const auto read = read_int_literal(source.stream());
   ASSERT_TRUE(read.ok());
-  EXPECT_EQ(testing::decimal_digits(read.value()->value), "-7");
-  EXPECT_EQ(read.value()->span, host::Span::from_handle(1));
+  EXPECT_EQ(testing::decimal_digits(read.value()->scan), "-7");
+  EXPECT_EQ(source.describe(read.value()->span), "-@" + std::to_string(2 * kDepth));
 }
 
 }  // namespace

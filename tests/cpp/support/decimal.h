@@ -46,13 +46,16 @@ inline std::string to_decimal(const BigUnsigned& value) {
 
 // The scanned value in decimal, with '-' in front when negative.
 inline std::string decimal_digits(const ScannedInt& scanned) {
+  std::string digits;
+  for (const char c : scanned.digits) {
+    if (c != '_') digits += c;
+  }
   std::string decimal;
   if (scanned.radix == 10) {
-    const std::string digits(scanned.radix_digits);
     const std::size_t first = digits.find_first_not_of('0');
     decimal = first == std::string::npos ? "0" : digits.substr(first);
   } else {
-    decimal = to_decimal(BigUnsigned::from_radix_digits(scanned.radix_digits, scanned.radix));
+    decimal = to_decimal(BigUnsigned::from_radix_digits(digits, scanned.radix));
   }
   return scanned.negative ? "-" + decimal : decimal;
 }

@@ -1,5 +1,7 @@
 #include "support/rust_printer.h"
 
+#include <optional>
+
 namespace morvane::testing {
 namespace {
 
@@ -25,22 +27,63 @@ void append_utf8(std::string& out, char32_t c) {
 }
 
 bool is_punct(const TokenTree& tree, char32_t c) {
-  return tree.punct() != nullptr && tree.punct()->as_char() == c;
+  return tree.punct() && tree.punct()->as_char() == c;
+}
+
+// Rust prints a string literal with the escapes of `str::escape_debug`, less the one for
+// '\'': the quote and the backslash, the common control characters by name, any other
+// control character as \u{..}. Everything else stands as it is.
+void append_string_literal(std::string& out, base::TextView value) {
+  out += '"';
+  for (const char c : value) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          static constexpr char kHex[] = "0123456789abcdef";
+          const auto byte = static_cast<unsigned char>(c);
+          out += "\\u{";
+          if (byte >= 0x10) out += kHex[byte >> 4];
+          out += kHex[byte & 0xf];
+          out += '}';
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
 }
 
 // Paths and macro bangs print tight (`::core::compile_error!`), commas hug the element
 // before them, and joint punctuation joins the next token.
 bool space_between(const TokenTree& left, const TokenTree& right) {
-  if (const host::Punct* p = left.punct()) {
+  if (const auto p = left.punct()) {
     if (p->spacing() == host::Spacing::Joint || p->as_char() == U':') return false;
   }
   return !(is_punct(right, U',') || is_punct(right, U':') || is_punct(right, U'!'));
 }
 
-void print(const host::TokenStream& stream, std::string& out);
+void print(host::TokenStream stream, std::string& out);
 
 void print_tree(const TokenTree& tree, std::string& out) {
-  if (const host::Group* group = tree.group()) {
+  if (const auto group = tree.group()) {
     switch (group->delimiter()) {
       case Delimiter::Parenthesis:
         out += '(';
@@ -67,25 +110,31 @@ void print_tree(const TokenTree& tree, std::string& out) {
         out += '}';
         break;
     }
-  } else if (const host::Ident* ident = tree.ident()) {
-    out += ident->to_string();
-  } else if (const host::Punct* punct = tree.punct()) {
+  } else if (const auto ident = tree.ident()) {
+    out += std::string(ident->to_string());
+  } else if (const auto punct = tree.punct()) {
     append_utf8(out, punct->as_char());
-  } else if (const host::Literal* literal = tree.literal()) {
-    out += literal->to_string();
+  } else if (const auto literal = tree.literal()) {
+    if (literal->origin() == host::Literal::Origin::String) {
+      append_string_literal(out, literal->text());
+    } else {
+      out += std::string(literal->text());
+    }
   }
 }
 
-void print(const host::TokenStream& stream, std::string& out) {
-  for (std::size_t i = 0; i < stream.size(); ++i) {
-    if (i > 0 && space_between(stream[i - 1], stream[i])) out += ' ';
-    print_tree(stream[i], out);
+void print(host::TokenStream stream, std::string& out) {
+  std::optional<TokenTree> previous;
+  for (const TokenTree tree : stream) {
+    if (previous && space_between(*previous, tree)) out += ' ';
+    print_tree(tree, out);
+    previous = tree;
   }
 }
 
 }  // namespace
 
-std::string to_rust_source(const host::TokenStream& stream) {
+std::string to_rust_source(host::TokenStream stream) {
   std::string out;
   print(stream, out);
   return out;

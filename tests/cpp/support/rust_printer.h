@@ -9,6 +9,6 @@
 
 namespace morvane::testing {
 
-std::string to_rust_source(const host::TokenStream& stream);
+std::string to_rust_source(host::TokenStream stream);
 
 }  // namespace morvane::testing

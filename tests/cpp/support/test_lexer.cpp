@@ -1,14 +1,13 @@
 #include "support/test_lexer.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace morvane::testing {
 namespace {
 
 using host::Delimiter;
-using host::Group;
 using host::Span;
-using host::TokenStream;
 
 constexpr std::string_view kInvisibleOpen = "\u00ab";   // «
 constexpr std::string_view kInvisibleClose = "\u00bb";  // »
@@ -25,10 +24,44 @@ class Lexer {
  public:
   explicit Lexer(Source& source) : source_(source), text_(source.text) {}
 
-  TokenStream lex_all() {
-    TokenStream stream = lex_until("");
-    if (pos_ != text_.size()) fail("unmatched closing delimiter");
-    return stream;
+  // Groups by a stack of the open ones, not by recursion: tests nest them a hundred
+  // thousand deep.
+  void lex_all() {
+    struct Open {
+      const OpenDelimiter* delimiter;
+      std::size_t begin, group;
+      Span whole, close;
+    };
+    std::vector<Open> open;
+    for (skip_space(); pos_ < text_.size(); skip_space()) {
+      if (!open.empty() && at(open.back().delimiter->close)) {
+        const Open group = open.back();
+        open.pop_back();
+        const std::size_t close_begin = pos_;
+        pos_ += group.delimiter->close.size();
+        source_.ranges[group.close.handle()] = {close_begin, pos_};
+        source_.ranges[group.whole.handle()] = {group.begin, pos_};
+        out().close_group(group.group);
+        continue;
+      }
+      if (at(")") || at("]") || at("}") || at(kInvisibleClose)) {
+        fail(open.empty() ? "unmatched closing delimiter" : "mismatched closing delimiter");
+      }
+      const std::size_t begin = pos_;
+      if (const OpenDelimiter* d = opening(text_.substr(pos_))) {
+        pos_ += d->open.size();
+        // The whole group's range and its closing one are known at its end: their handles
+        // are taken now, and their ranges filled in then.
+        const Span whole = span_of(begin, begin);
+        const Span open_span = span_of(begin, pos_);
+        const Span close = span_of(begin, begin);
+        open.push_back(
+            {d, begin, out().open_group(d->delimiter, whole, open_span, close), whole, close});
+        continue;
+      }
+      lex_leaf();
+    }
+    if (!open.empty()) fail("unclosed group");
   }
 
  private:
@@ -46,6 +79,8 @@ class Lexer {
     source_.ranges.emplace_back(begin, end);
     return Span::from_handle(source_.ranges.size() - 1);
   }
+
+  host::TokenBuffer& out() { return source_.tokens; }
 
   bool at(std::string_view s) const { return text_.compare(pos_, s.size(), s) == 0; }
 
@@ -72,38 +107,15 @@ class Lexer {
     return nullptr;
   }
 
-  TokenStream lex_until(std::string_view close) {
-    TokenStream stream;
-    for (skip_space(); pos_ < text_.size(); skip_space()) {
-      if (!close.empty() && at(close)) return stream;
-      if (at(")") || at("]") || at("}") || at(kInvisibleClose)) {
-        if (close.empty()) return stream;
-        fail("mismatched closing delimiter");
-      }
-      stream.push_back(lex_tree());
-    }
-    if (!close.empty()) fail("unclosed group");
-    return stream;
-  }
-
-  host::TokenTree lex_tree() {
+  void lex_leaf() {
     const std::size_t begin = pos_;
-    if (const OpenDelimiter* d = opening(text_.substr(pos_))) {
-      pos_ += d->open.size();
-      const Span open = span_of(begin, pos_);
-      TokenStream inner = lex_until(d->close);
-      const std::size_t close_begin = pos_;
-      pos_ += d->close.size();
-      const Span close = span_of(close_begin, pos_);
-      return Group(d->delimiter, std::move(inner), open, close, span_of(begin, pos_));
-    }
     const char c = text_[pos_];
     if (c == '`') {
       const std::size_t end = text_.find('`', pos_ + 1);
       if (end == std::string_view::npos) fail("unclosed `");
       pos_ = end + 1;
-      return host::Literal(std::string(text_.substr(begin + 1, end - begin - 1)),
-                           span_of(begin, pos_));
+      out().push_literal(text_.substr(begin + 1, end - begin - 1), span_of(begin, pos_));
+      return;
     }
     if (c == '"' || c == '\'' ||
         ((c == 'b' || c == 'c') && pos_ + 1 < text_.size() &&
@@ -113,30 +125,32 @@ class Lexer {
     if (c >= '0' && c <= '9') return lex_number();
     if (at_ident_byte()) {
       while (at_ident_byte()) ++pos_;
-      return host::Ident(std::string(text_.substr(begin, pos_ - begin)), span_of(begin, pos_));
+      out().push_ident(text_.substr(begin, pos_ - begin), span_of(begin, pos_));
+      return;
     }
     if (is_punct(c)) {
       ++pos_;
       const bool joint = pos_ < text_.size() && is_punct(text_[pos_]);
-      return host::Punct(static_cast<char32_t>(c),
-                         joint ? host::Spacing::Joint : host::Spacing::Alone, span_of(begin, pos_));
+      out().push_punct(static_cast<char32_t>(c),
+                       joint ? host::Spacing::Joint : host::Spacing::Alone, span_of(begin, pos_));
+      return;
     }
     fail("unexpected character");
   }
 
-  host::TokenTree lex_quoted() {
+  void lex_quoted() {
     const std::size_t begin = pos_;
     if (text_[pos_] != '"' && text_[pos_] != '\'') ++pos_;  // b or c prefix
     const char quote = text_[pos_++];
     while (pos_ < text_.size() && text_[pos_] != quote) pos_ += text_[pos_] == '\\' ? 2 : 1;
     if (pos_ >= text_.size()) fail("unclosed quote");
     ++pos_;
-    return host::Literal(std::string(text_.substr(begin, pos_ - begin)), span_of(begin, pos_));
+    out().push_literal(text_.substr(begin, pos_ - begin), span_of(begin, pos_));
   }
 
   // Digits, letters and '_', a '.' before a digit, and the sign of a decimal exponent:
   // enough for 0x_00FF_u16, 1.0, 1e3 and 1e-3.
-  host::TokenTree lex_number() {
+  void lex_number() {
     const std::size_t begin = pos_;
     const bool prefixed = at("0x") || at("0o") || at("0b");
     while (pos_ < text_.size()) {
@@ -151,7 +165,7 @@ class Lexer {
         break;
       }
     }
-    return host::Literal(std::string(text_.substr(begin, pos_ - begin)), span_of(begin, pos_));
+    out().push_literal(text_.substr(begin, pos_ - begin), span_of(begin, pos_));
   }
 
   Source& source_;
@@ -173,32 +187,48 @@ Source lex(std::string_view text) {
   Source source;
   source.text = std::string(text);
   source.ranges.emplace_back(0, text.size());
-  source.stream = Lexer(source).lex_all();
+  Lexer(source).lex_all();
   return source;
 }
 
 namespace {
 
-host::TokenStream at_call_site(const host::TokenStream& stream) {
-  host::TokenStream out;
-  for (const host::TokenTree& tree : stream) {
-    if (const host::Group* group = tree.group()) {
-      out.push_back(host::Group(group->delimiter(), at_call_site(group->stream())));
-    } else if (const host::Punct* punct = tree.punct()) {
-      out.push_back(host::Punct(punct->as_char(), punct->spacing()));
-    } else if (const host::Ident* ident = tree.ident()) {
-      out.push_back(host::Ident(ident->to_string(), host::Span::call_site()));
+void copy_into(host::TokenStream stream, bool at_call_site, host::TokenBuffer& out) {
+  const auto span = [at_call_site](Span span) { return at_call_site ? Span::call_site() : span; };
+  for (const host::TokenTree tree : stream) {
+    if (const auto group = tree.group()) {
+      const std::size_t opened =
+          out.open_group(group->delimiter(), span(group->span()), span(group->span_open()),
+                         span(group->span_close()));
+      copy_into(group->stream(), at_call_site, out);
+      out.close_group(opened);
+    } else if (const auto punct = tree.punct()) {
+      out.push_punct(punct->as_char(), punct->spacing(), span(punct->span()));
+    } else if (const auto ident = tree.ident()) {
+      out.push_ident(ident->to_string(), span(ident->span()));
     } else {
-      host::Literal literal = *tree.literal();
-      literal.set_span(host::Span::call_site());
-      out.push_back(std::move(literal));
+      const auto literal = tree.literal();
+      out.push_literal(literal->text(), span(literal->span()), literal->origin());
     }
   }
-  return out;
 }
 
 }  // namespace
 
-host::TokenStream lex_at_call_site(std::string_view text) { return at_call_site(lex(text).stream); }
+host::TokenBuffer at_call_site(host::TokenStream stream) {
+  host::TokenBuffer out;
+  copy_into(stream, true, out);
+  return out;
+}
+
+host::TokenBuffer copy_of(host::TokenStream stream) {
+  host::TokenBuffer out;
+  copy_into(stream, false, out);
+  return out;
+}
+
+host::TokenBuffer lex_at_call_site(std::string_view text) {
+  return at_call_site(lex(text).stream());
+}
 
 }  // namespace morvane::testing

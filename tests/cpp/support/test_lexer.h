@@ -21,9 +21,16 @@ namespace morvane::testing {
 
 struct Source {
   std::string text;
-  host::TokenStream stream;
+  host::TokenBuffer tokens;
   // Indexed by span handle; entry 0 stands for the call site.
   std::vector<std::pair<std::size_t, std::size_t>> ranges;
+
+  host::TokenStream stream() const { return tokens.stream(); }
+  // The stream as the crossing hands it over.
+  morvane_stream crossing() const {
+    return {tokens.tokens().data(), tokens.tokens().size(), tokens.text().data(),
+            tokens.text().size()};
+  }
 
   // "text@offset" of a span, or "call site": exact enough to tell two equal tokens apart.
   std::string describe(host::Span span) const;
@@ -33,6 +40,12 @@ struct Source {
 Source lex(std::string_view text);
 
 // A macro's output text as the compiler lexes it: every token at the call site.
-host::TokenStream lex_at_call_site(std::string_view text);
+host::TokenBuffer lex_at_call_site(std::string_view text);
+
+// A copy of `stream`, every span the call site, as new tokens get them.
+host::TokenBuffer at_call_site(host::TokenStream stream);
+
+// A copy of `stream` made token by token, spans and all.
+host::TokenBuffer copy_of(host::TokenStream stream);
 
 }  // namespace morvane::testing
