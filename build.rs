@@ -1,29 +1,33 @@
 //! Builds the C++ core into a static library for the proc macro to link.
 //!
-//! The tools and flags come from the variables the `cc` crate reads, so whatever a user or a
-//! cross-compilation image already sets for C++ applies here too. A proc macro is built for
-//! the machine cargo runs on, so its build script always builds for the host:
+//! Finding the compiler and the archiver, Visual Studio's environment, the target's flags
+//! (`-arch` and the deployment target on Apple, `-m32`, `-fPIC`) and the user's `CXX`,
+//! `CXXFLAGS` and `AR` in their usual order is the `cc` crate's work. What this script adds
+//! is particular to the core:
 //!
-//! - the compiler is the first of `CXX_<target>`, `CXX_<target_with_underscores>`,
-//!   `HOST_CXX` and `CXX` that is set, else `c++` (`clang++` on Apple and FreeBSD, `cl.exe`
-//!   for MSVC); a launcher may lead it (`CXX="ccache c++"`);
-//! - extra flags come from the first of `CXXFLAGS_<target>`, ..., `HOST_CXXFLAGS` and
-//!   `CXXFLAGS` that is set, after this script's own, so they can override them;
-//! - the archiver likewise from `AR_<target>`, ..., `AR`, else `ar` (`lib.exe` for MSVC).
-//!
-//! sources.txt lists the sources as fixed compilation units (see its header). The units do
-//! not depend on the number of jobs, so every machine compiles the same code and a shared
-//! compiler cache hits. The core is always optimised, each unit at its level: cargo builds
-//! proc macros unoptimised by default, and expansion speed should not depend on the profile.
+//! - sources.txt's fixed compilation units, each at its level, compiled in parallel. The
+//!   level comes before the user's flags, so they can change it; the core is optimised even
+//!   in a debug build, since cargo builds proc macros unoptimised in every profile.
+//! - No exceptions, no RTTI, no C++ runtime linked: the core needs none of them.
+//! - Nothing the user's flags ask for that the proc macro could not load with: it runs
+//!   inside rustc, which is built with no sanitizer runtime, no profiler and no LTO plugin.
+//!   Flags that undo those come after the user's, and flags that no later flag can undo are
+//!   left out. Where the platform's linker allows, the archive is then linked on its own to
+//!   prove that it needs nothing beyond the C library.
+//! - A unit that leaves no object is an error, not a stale object from an earlier build.
 //!
 //! A clean build compiles this script before anything else of the crate, unoptimised, so it
 //! keeps off closure-heavy iterator chains, which measurably add to that.
 
+#[path = "units/sources.rs"]
+mod sources;
+
+use sources::{parse_units, Unit};
 use std::env;
-use std::ffi::OsString;
+use std::ffi::{OsStr, OsString};
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::{exit, Child, Command};
+use std::process::{exit, Child, Command, Stdio};
 
 fn main() {
     let root = PathBuf::from(cargo_var("CARGO_MANIFEST_DIR"));
@@ -34,10 +38,6 @@ fn main() {
         Ok(jobs) => jobs,
         Err(_) => fail("NUM_JOBS is not a number"),
     };
-    // What the target is, as cfg(target_os = ...) and the like see it.
-    let os = cargo_var("CARGO_CFG_TARGET_OS");
-    let msvc = cargo_var("CARGO_CFG_TARGET_ENV") == "msvc";
-    let apple = cargo_var("CARGO_CFG_TARGET_VENDOR") == "apple";
 
     let list = match fs::read_to_string(root.join("sources.txt")) {
         Ok(list) => list,
@@ -47,11 +47,284 @@ fn main() {
         Ok(units) => units,
         Err(message) => fail(&message),
     };
+    watch_inputs(&units, &target);
+
+    let mut base = cc::Build::new();
+    base.cpp(true)
+        .cpp_link_stdlib(None)
+        .debug(false)
+        .warnings(false)
+        .extra_warnings(false)
+        .include(&root);
+    let family = match base.try_get_compiler() {
+        Ok(compiler) => Family::of(&compiler),
+        Err(e) => fail(&format!("morvane needs a C++17 compiler: {}", e)),
+    };
+    for flag in family.own_flags() {
+        base.flag(flag);
+    }
+
+    let mut objects = Vec::new();
+    let mut running: Vec<Compile> = Vec::new();
+    let mut failed = Vec::new();
+    for (k, unit) in units.iter().enumerate() {
+        // The units come largest first, so the oldest is about the first to finish.
+        if running.len() >= jobs.max(1) {
+            if let Some(failure) = running.remove(0).finish() {
+                failed.push(failure);
+                break;
+            }
+        }
+        let source = match unit.unity_file(k) {
+            Some(file) => unity_source(&root, &file, unit),
+            None => root.join(&unit.sources[0]),
+        };
+        let object = out.join(format!("unit-{}.{}", k + 1, family.object_extension()));
+        let mut build = base.clone();
+        build.opt_level_str(family.level(unit));
+        let compiler = match build.try_get_compiler() {
+            Ok(compiler) => compiler,
+            Err(e) => fail(&format!("morvane needs a C++17 compiler: {}", e)),
+        };
+        running.push(Compile::start(
+            &compiler, family, &source, &object, unit, &target,
+        ));
+        objects.push(object);
+    }
+    // Their messages go to the inherited stderr, which cargo shows when the build fails.
+    for compile in running {
+        if let Some(failure) = compile.finish() {
+            failed.push(failure);
+        }
+    }
+    if !failed.is_empty() {
+        fail(&format!(
+            "the C++ core did not compile, the compiler's messages are above: {}",
+            failed.join("; ")
+        ));
+    }
+
+    let mut archive = base.clone();
+    for object in &objects {
+        archive.object(object);
+    }
+    if let Err(e) = archive.try_compile("morvane_core") {
+        fail(&format!("archiving the C++ core: {}", e));
+    }
+    if family != Family::Msvc && target_links_elf() {
+        check_self_contained(&base, &out);
+    }
+}
+
+/// The command-line style of the compiler, as cc tells it from the compiler's name.
+#[derive(Clone, Copy, PartialEq)]
+enum Family {
+    Gnu,
+    Clang,
+    Msvc,
+}
+
+impl Family {
+    fn of(compiler: &cc::Tool) -> Family {
+        if compiler.is_like_msvc() {
+            Family::Msvc
+        } else if compiler.is_like_clang() {
+            Family::Clang
+        } else {
+            Family::Gnu
+        }
+    }
+
+    /// The flags that come after the user's, which they cannot take away.
+    fn own_flags(self) -> &'static [&'static str] {
+        // Each undoes what a user's flag meant for their own code would make the core need:
+        // a sanitizer's or profiler's runtime, or an LTO plugin instead of machine code.
+        const GNU: &[&str] = &[
+            "-fno-exceptions",
+            "-fno-rtti",
+            "-fno-lto",
+            "-fno-sanitize=all",
+            "-fno-profile-arcs",
+            "-fno-test-coverage",
+            "-fno-profile-generate",
+        ];
+        const CLANG: &[&str] = &[
+            "-fno-exceptions",
+            "-fno-rtti",
+            "-fno-lto",
+            "-fno-sanitize=all",
+            "-fno-profile-arcs",
+            "-fno-test-coverage",
+            "-fno-profile-generate",
+            "-fno-profile-instr-generate",
+            "-fno-coverage-mapping",
+        ];
+        const MSVC: &[&str] = &["/EHs-c-", "/GR-", "/GL-"];
+        match self {
+            Family::Gnu => GNU,
+            Family::Clang => CLANG,
+            Family::Msvc => MSVC,
+        }
+    }
+
+    /// Whether a user's flag must be left out: the compiler adds what these ask for after
+    /// every other flag, so nothing later turns it off.
+    fn drops(self, flag: &OsStr) -> bool {
+        let flag = flag.to_string_lossy();
+        match self {
+            Family::Gnu | Family::Clang => {
+                flag == "--coverage" || flag == "-pg" || flag.starts_with("-finstrument-functions")
+            }
+            Family::Msvc => flag.starts_with("/fsanitize") || flag.starts_with("-fsanitize"),
+        }
+    }
+
+    fn standard(self) -> &'static str {
+        match self {
+            Family::Msvc => "/std:c++20",
+            _ => "-std=c++20",
+        }
+    }
+
+    /// Whether `flag` chooses a language standard, which the user's own may do.
+    fn is_standard(self, flag: &OsStr) -> bool {
+        let flag = flag.to_string_lossy();
+        flag.starts_with("-std=") || flag.starts_with("/std:") || flag.starts_with("-std:")
+    }
+
+    fn level(self, unit: &Unit) -> &'static str {
+        match self {
+            Family::Msvc => unit.level.msvc,
+            _ => &unit.level.gnu[2..],
+        }
+    }
+
+    fn object_extension(self) -> &'static str {
+        match self {
+            Family::Msvc => "obj",
+            _ => "o",
+        }
+    }
+}
+
+/// One unit's compiler, running.
+struct Compile {
+    child: Child,
+    object: PathBuf,
+    sources: String,
+    program: String,
+}
+
+impl Compile {
+    fn start(
+        compiler: &cc::Tool,
+        family: Family,
+        source: &Path,
+        object: &Path,
+        unit: &Unit,
+        target: &str,
+    ) -> Compile {
+        let sources = unit.sources.join(", ");
+        // An object left by an earlier build must not pass for this one's.
+        if let Err(e) = fs::remove_file(object) {
+            if e.kind() != std::io::ErrorKind::NotFound {
+                fail(&format!("cannot remove {}: {}", object.display(), e));
+            }
+        }
+        let mut command = filtered_command(compiler, family);
+        if family == Family::Msvc {
+            command.arg("/c").arg(source).arg(joined("/Fo", object));
+        } else {
+            command.arg("-c").arg(source).arg("-o").arg(object);
+        }
+        let program = compiler.path().display().to_string();
+        let child = match command.spawn() {
+            Ok(child) => child,
+            Err(e) => fail(&format!(
+                "morvane needs a C++17 compiler: could not run `{}`: {}; set CXX_{}, CXX_{}, \
+                 HOST_CXX or CXX to one",
+                program,
+                e,
+                target,
+                target.replace('-', "_")
+            )),
+        };
+        Compile {
+            child,
+            object: object.to_path_buf(),
+            sources,
+            program,
+        }
+    }
+
+    /// Waits for the compiler; says what failed, if anything did.
+    fn finish(mut self) -> Option<String> {
+        match self.child.wait() {
+            Ok(status) if status.success() => {
+                if self.object.is_file() {
+                    None
+                } else {
+                    Some(format!(
+                        "`{}` succeeded on {} but wrote no object (is a flag such as \
+                         -fsyntax-only in CXXFLAGS?)",
+                        self.program, self.sources
+                    ))
+                }
+            }
+            Ok(status) => Some(format!("`{}` {} on {}", self.program, status, self.sources)),
+            Err(e) => Some(format!(
+                "cannot wait for `{}` on {}: {}",
+                self.program, self.sources, e
+            )),
+        }
+    }
+}
+
+/// The compiler's command as cc gives it, with the user's flags that `family` drops left out
+/// and a language standard added unless the user chose one.
+fn filtered_command(compiler: &cc::Tool, family: Family) -> Command {
+    let given = compiler.to_command();
+    let mut command = Command::new(given.get_program());
+    let mut standard = false;
+    for arg in given.get_args() {
+        if !family.drops(arg) {
+            standard |= family.is_standard(arg);
+            command.arg(arg);
+        }
+    }
+    for (key, value) in given.get_envs() {
+        match value {
+            Some(value) => command.env(key, value),
+            None => command.env_remove(key),
+        };
+    }
+    if !standard {
+        command.arg(family.standard());
+    }
+    command
+}
+
+/// The file that includes a unit's sources, which must say what sources.txt says.
+fn unity_source(root: &Path, file: &str, unit: &Unit) -> PathBuf {
+    let path = root.join(file);
+    match fs::read_to_string(&path) {
+        Ok(text) if text == unit.unity_text() => path,
+        _ => fail(&format!(
+            "{} does not match sources.txt; run tools/write-units",
+            file
+        )),
+    }
+}
+
+/// Tells cargo what to run this script again for: sources.txt, the folders of the sources
+/// (the headers sit beside them; cargo watches a directory's whole tree) and the variables
+/// cc reads.
+fn watch_inputs(units: &[Unit], target: &str) {
     println!("cargo:rerun-if-changed=build.rs");
     println!("cargo:rerun-if-changed=sources.txt");
-    // The headers sit beside the sources; cargo watches a directory's whole tree.
+    println!("cargo:rerun-if-changed=units");
     let mut dirs: Vec<&str> = Vec::new();
-    for unit in &units {
+    for unit in units {
         for source in &unit.sources {
             // A source at the root is watched alone: the root holds target/.
             let dir = match source.rsplit_once('/') {
@@ -64,356 +337,111 @@ fn main() {
             }
         }
     }
+    let underscored = target.replace('-', "_");
+    for var in ["CXX", "CXXFLAGS", "AR", "ARFLAGS", "CRATE_CC_NO_DEFAULTS"] {
+        println!("cargo:rerun-if-env-changed={}_{}", var, target);
+        println!("cargo:rerun-if-env-changed={}_{}", var, underscored);
+        println!("cargo:rerun-if-env-changed=HOST_{}", var);
+        println!("cargo:rerun-if-env-changed={}", var);
+    }
+}
 
-    let default_cxx = if msvc {
-        "cl.exe"
-    } else if apple || os == "freebsd" {
-        "clang++"
-    } else {
-        "c++"
+/// Whether the proc macro is an ELF shared object, linked by a linker that can be told to
+/// refuse undefined symbols.
+fn target_links_elf() -> bool {
+    let os = cargo_var("CARGO_CFG_TARGET_OS");
+    os != "windows" && cargo_var("CARGO_CFG_TARGET_VENDOR") != "apple"
+}
+
+/// Links the archive alone into a shared object that may need only the C library and the
+/// compiler's support library, so that anything else it needs fails this build, with the
+/// symbols named, rather than the proc macro's loading later with "can't find crate".
+fn check_self_contained(base: &cc::Build, out: &Path) {
+    let compiler = match base.try_get_compiler() {
+        Ok(compiler) => compiler,
+        Err(e) => fail(&format!("morvane needs a C++17 compiler: {}", e)),
     };
-    let cxx = tool("CXX", &target, default_cxx);
-    let cxxflags = flags("CXXFLAGS", &target);
-    let ar = tool("AR", &target, if msvc { "lib.exe" } else { "ar" });
-    let object_extension = if msvc { "obj" } else { "o" };
-    // Without /MD or /MT cl.exe picks the static C runtime, which rustc's matches only with
-    // crt-static.
-    let mut crt = "/MD";
-    for feature in text_of("CARGO_CFG_TARGET_FEATURE")
-        .unwrap_or_default()
-        .split(',')
-    {
-        if feature == "crt-static" {
-            crt = "/MT";
-        }
-    }
-
-    let mut objects = Vec::new();
-    let mut running: Vec<(Child, String)> = Vec::new();
-    let mut failed = Vec::new();
-    for (k, unit) in units.iter().enumerate() {
-        // The units come largest first, so the oldest is about the first to finish.
-        if running.len() >= jobs.max(1) {
-            let (child, sources) = running.remove(0);
-            if let Some(failure) = failure(child, &sources, &cxx) {
-                failed.push(failure);
-                break;
+    // Only the flags that choose the target: a user's flag such as -fprofile-generate makes
+    // the driver link its runtime, whatever follows it.
+    let linker = || {
+        let mut command = Command::new(compiler.path());
+        for arg in compiler.args() {
+            let arg = arg.to_string_lossy();
+            if arg.starts_with("-m")
+                || arg.starts_with("--target=")
+                || arg.starts_with("--sysroot=")
+            {
+                command.arg(&*arg);
             }
         }
-        let name = format!("unit-{}", k);
-        let mut sources = String::new();
-        let mut text = String::new();
-        for source in &unit.sources {
-            if !sources.is_empty() {
-                sources.push_str(", ");
-            }
-            sources.push_str(source);
-            text.push_str(&format!("#include \"{}\"\n", source));
+        for (key, value) in compiler.env() {
+            command.env(key, value);
         }
-        let source = if unit.sources.len() == 1 {
-            root.join(&unit.sources[0])
-        } else {
-            let path = out.join(format!("{}.cpp", name));
-            if let Err(e) = fs::write(&path, text) {
-                fail(&format!("cannot write {}: {}", path.display(), e));
-            }
-            path
-        };
-        let object = out.join(format!("{}.{}", name, object_extension));
-
-        // Without exceptions and RTTI the core needs no C++ runtime library, so the proc
-        // macro links nothing but the C library, whichever runtime the compiler brings.
-        let mut command = cxx.command();
-        if msvc {
-            command.arg("/nologo").arg("/std:c++20");
-            command.arg(unit.level.msvc).arg(crt);
-            command.arg("/EHs-c-").arg("/GR-");
-            command.arg(joined("/I", &root));
-            command.args(&cxxflags);
-            command.arg("/c").arg(&source).arg(joined("/Fo", &object));
-        } else {
-            command.arg("-std=c++20").arg(unit.level.gnu);
-            command.arg("-fno-exceptions").arg("-fno-rtti");
-            // Code is position-independent on Windows anyway, and GCC says so for -fPIC.
-            if os != "windows" {
-                command.arg("-fPIC");
-            }
-            command.arg(joined("-I", &root));
-            command.args(&cxxflags);
-            command.arg("-c").arg(&source).arg("-o").arg(&object);
-        }
-        let child = match command.spawn() {
-            Ok(child) => child,
-            Err(e) => cxx.not_started("a C++20 compiler", &e),
-        };
-        running.push((child, sources));
-        objects.push(object);
-    }
-    // Their messages go to the inherited stderr, which cargo shows when the build fails.
-    for (child, sources) in running {
-        if let Some(failure) = failure(child, &sources, &cxx) {
-            failed.push(failure);
-        }
-    }
-    if !failed.is_empty() {
-        fail(&format!(
-            "the C++ core did not compile, the compiler's messages are above: {}",
-            failed.join("; ")
-        ));
-    }
-
-    let archive = out.join(if msvc {
-        "morvane_core.lib"
-    } else {
-        "libmorvane_core.a"
-    });
-    // `ar` adds to an existing archive; start afresh so that nothing stale stays in it.
-    let _ = fs::remove_file(&archive);
-    let mut command = ar.command();
-    if msvc {
-        command.arg("/nologo").arg(joined("/OUT:", &archive));
-    } else {
-        command.arg("crs").arg(&archive);
-    }
-    command.args(&objects);
-    match command.status() {
-        Ok(status) if status.success() => {}
-        Ok(status) => fail(&format!("archiving the core: `{}` {}", ar.program, status)),
-        Err(e) => ar.not_started("an archiver", &e),
-    }
-
-    println!("cargo:rustc-link-search=native={}", out.display());
-    println!("cargo:rustc-link-lib=static=morvane_core");
-}
-
-/// A compilation unit: its sources, included into one file when there are several, compiled
-/// at one optimisation level.
-#[cfg_attr(test, derive(Debug, PartialEq))]
-struct Unit {
-    level: Level,
-    sources: Vec<String>,
-}
-
-/// An optimisation level as sources.txt names it, with its MSVC equivalent.
-#[derive(Clone, Copy)]
-#[cfg_attr(test, derive(Debug, PartialEq))]
-struct Level {
-    gnu: &'static str,
-    msvc: &'static str,
-}
-
-/// MSVC has no -Og; /O1 optimises as lightly as it goes.
-const LEVELS: [Level; 4] = [
-    Level {
-        gnu: "-Og",
-        msvc: "/O1",
-    },
-    Level {
-        gnu: "-O1",
-        msvc: "/O1",
-    },
-    Level {
-        gnu: "-O2",
-        msvc: "/O2",
-    },
-    Level {
-        gnu: "-O3",
-        msvc: "/O2",
-    },
-];
-
-/// Reads sources.txt: `unit LEVEL` lines, each followed by the paths of its sources, one a
-/// line, relative to `root`. Blank lines and lines starting with `#` are ignored.
-fn parse_units(list: &str, root: &Path) -> Result<Vec<Unit>, String> {
-    let mut units: Vec<Unit> = Vec::new();
-    // Where the last unit began, to point at it if it stays empty.
-    let mut header = String::new();
-    for (i, line) in list.lines().enumerate() {
-        let at = format!("sources.txt:{}", i + 1);
-        let mut words = line.split_whitespace();
-        let first = match words.next() {
-            Some(word) if !word.starts_with('#') => word,
-            _ => continue,
-        };
-        if first != "unit" {
-            if let Some(extra) = words.next() {
-                return Err(format!(
-                    "{}: unexpected `{}` after a path; a line holds one path, and the level \
-                     goes on the `unit` line above it",
-                    at, extra
-                ));
-            }
-            if !root.join(first).is_file() {
-                return Err(format!("{}: `{}` is not a file", at, first));
-            }
-            match units.last_mut() {
-                Some(unit) => unit.sources.push(first.to_string()),
-                None => return Err(format!("{}: `{}` comes before any `unit` line", at, first)),
-            }
-            continue;
-        }
-
-        let word = match words.next() {
-            Some(word) => word,
-            None => return Err(format!("{}: `unit` needs a level, e.g. `unit -O2`", at)),
-        };
-        let mut level = None;
-        for known in LEVELS {
-            if known.gnu == word {
-                level = Some(known);
-            }
-        }
-        let level = match level {
-            Some(level) => level,
-            None => {
-                return Err(format!(
-                    "{}: unknown level `{}`; use -Og, -O1, -O2 or -O3",
-                    at, word
-                ))
-            }
-        };
-        if let Some(extra) = words.next() {
-            return Err(format!("{}: unexpected `{}` after the level", at, extra));
-        }
-        if let Some(unit) = units.last() {
-            if unit.sources.is_empty() {
-                return Err(format!("{}: the unit has no sources", header));
-            }
-        }
-        units.push(Unit {
-            level,
-            sources: Vec::new(),
-        });
-        header = at;
-    }
-    match units.last() {
-        None => Err(String::from("sources.txt names no sources")),
-        Some(unit) if unit.sources.is_empty() => {
-            Err(format!("{}: the unit has no sources", header))
-        }
-        Some(_) => Ok(units),
-    }
-}
-
-/// A program named by a variable such as `CXX`: its first word, then any leading arguments,
-/// as in `ccache c++`.
-struct Tool {
-    program: String,
-    args: Vec<String>,
-    /// The variables that name it, most specific first, for messages.
-    vars: [String; 4],
-    /// Where `program` came from, unless it is the default.
-    from: Option<String>,
-}
-
-impl Tool {
-    fn command(&self) -> Command {
-        let mut command = Command::new(&self.program);
-        command.args(&self.args);
         command
-    }
-
-    fn not_started(&self, what: &str, e: &std::io::Error) -> ! {
-        let from = match &self.from {
-            Some(var) => format!(" (from {})", var),
-            None => String::new(),
-        };
-        fail(&format!(
-            "morvane needs {}: could not run `{}`{}: {}; set {}, {}, {} or {} to one",
-            what, self.program, from, e, self.vars[0], self.vars[1], self.vars[2], self.vars[3]
-        ))
-    }
-}
-
-/// `BASE_<target>`, `BASE_<target_with_underscores>`, `HOST_BASE`, `BASE`.
-fn var_names(base: &str, target: &str) -> [String; 4] {
-    [
-        format!("{}_{}", base, target),
-        format!("{}_{}", base, target.replace('-', "_")),
-        format!("HOST_{}", base),
-        base.to_string(),
-    ]
-}
-
-/// The tool the first set, non-blank variable names, else `default`.
-fn tool(base: &str, target: &str, default: &str) -> Tool {
-    let vars = var_names(base, target);
-    for var in &vars {
-        let value = match env_var(var) {
-            Some(value) => value,
-            None => continue,
-        };
-        let mut words = value.split_whitespace();
-        let program = match words.next() {
-            Some(program) => program.to_string(),
-            None => continue,
-        };
-        let mut args = Vec::new();
-        for word in words {
-            args.push(word.to_string());
+    };
+    let support = match linker().arg("-print-libgcc-file-name").output() {
+        Ok(output) if output.status.success() => {
+            String::from_utf8_lossy(&output.stdout).trim().to_string()
         }
-        let from = Some(var.clone());
-        return Tool {
-            program,
-            args,
-            vars,
-            from,
+        _ => return,
+    };
+    let shared = out.join("morvane_core_check.so");
+    let mut command = linker();
+    command
+        .arg("-shared")
+        .arg("-nodefaultlibs")
+        .arg("-o")
+        .arg(&shared)
+        .arg("-Wl,--no-undefined")
+        .arg("-Wl,--whole-archive")
+        .arg(out.join("libmorvane_core.a"))
+        .arg("-Wl,--no-whole-archive")
+        .arg(&support)
+        .arg("-lc")
+        .stdout(Stdio::null());
+    let output = match command.output() {
+        Ok(output) => output,
+        Err(_) => return,
+    };
+    let _ = fs::remove_file(&shared);
+    if output.status.success() {
+        return;
+    }
+    let text = String::from_utf8_lossy(&output.stderr);
+    let mut symbols: Vec<&str> = Vec::new();
+    for line in text.lines() {
+        // "undefined reference to `__asan_report_load8'" from GNU ld and gold, "undefined
+        // symbol: __asan_report_load8" from lld.
+        let symbol = match line.split_once("undefined reference to `") {
+            Some((_, rest)) => rest.trim_end_matches('\''),
+            None => match line.split_once("undefined symbol: ") {
+                Some((_, rest)) => rest.trim(),
+                None => continue,
+            },
         };
-    }
-    Tool {
-        program: default.to_string(),
-        args: Vec::new(),
-        vars,
-        from: None,
-    }
-}
-
-/// The words of the first set variable; an empty one still wins over those after it.
-fn flags(base: &str, target: &str) -> Vec<String> {
-    let mut flags = Vec::new();
-    for var in &var_names(base, target) {
-        if let Some(value) = env_var(var) {
-            for word in value.split_whitespace() {
-                flags.push(word.to_string());
-            }
-            break;
+        if !symbols.contains(&symbol) {
+            symbols.push(symbol);
         }
     }
-    flags
-}
-
-/// Waits for a compiler of `sources`; says what failed, if it did.
-fn failure(mut child: Child, sources: &str, cxx: &Tool) -> Option<String> {
-    match child.wait() {
-        Ok(status) if status.success() => None,
-        Ok(status) => Some(format!("`{}` {} on {}", cxx.program, status, sources)),
-        Err(e) => Some(format!(
-            "cannot wait for `{}` on {}: {}",
-            cxx.program, sources, e
-        )),
+    eprintln!("{}", text);
+    if symbols.is_empty() {
+        fail("the C++ core does not link on its own; the linker's messages are above")
     }
+    symbols.truncate(8);
+    fail(&format!(
+        "the C++ core needs symbols that a proc macro cannot have: {}; a flag in CXXFLAGS \
+         (or CXX, CXXFLAGS_<target>, HOST_CXXFLAGS) adds them: look for instrumentation such \
+         as -fsanitize, -fprofile-*, -fcoverage-*, -finstrument-* or -pg",
+        symbols.join(", ")
+    ))
 }
 
-/// Reads a variable a user may set, and tells cargo to run this script again when it changes.
-fn env_var(var: &str) -> Option<String> {
-    println!("cargo:rerun-if-env-changed={}", var);
-    text_of(var)
-}
-
-/// Reads a variable that cargo sets for every run of a build script, which needs no
-/// declaring (as the `cc` crate leaves them out too).
+/// Reads a variable that cargo sets for every run of a build script.
 fn cargo_var(var: &str) -> String {
-    match text_of(var) {
-        Some(value) => value,
+    match env::var_os(var).map(OsString::into_string) {
+        Some(Ok(value)) => value,
+        Some(Err(value)) => fail(&format!("{} is not valid UTF-8: {:?}", var, value)),
         None => fail(&format!("{} is not set; is this running under cargo?", var)),
-    }
-}
-
-/// A variable's value; one that is not text is a mistake, not something to skip.
-fn text_of(var: &str) -> Option<String> {
-    match env::var_os(var)?.into_string() {
-        Ok(text) => Some(text),
-        Err(value) => fail(&format!("{} is not valid UTF-8: {:?}", var, value)),
     }
 }
 
@@ -426,115 +454,4 @@ fn joined(flag: &str, path: &Path) -> OsString {
     let mut arg = OsString::from(flag);
     arg.push(path);
     arg
-}
-
-// Compiled by tests/build_script.rs, since cargo never builds a build script as a test.
-#[cfg(test)]
-mod tests {
-    use super::*;
-
-    fn root() -> &'static Path {
-        Path::new(env!("CARGO_MANIFEST_DIR"))
-    }
-
-    #[test]
-    fn units_keep_their_level_sources_and_order() {
-        let list =
-            "# a comment\n\n  unit -O2\nbig_unsigned/ntt.cpp\n\tbig_unsigned/multiply.cpp \n\
-                    # between\nunit -Og\nbase/text.cpp\n";
-        let o2 = LEVELS[2];
-        let og = LEVELS[0];
-        assert_eq!(
-            parse_units(list, root()),
-            Ok(vec![
-                Unit {
-                    level: o2,
-                    sources: vec![
-                        "big_unsigned/ntt.cpp".to_string(),
-                        "big_unsigned/multiply.cpp".to_string()
-                    ],
-                },
-                Unit {
-                    level: og,
-                    sources: vec!["base/text.cpp".to_string()],
-                },
-            ])
-        );
-    }
-
-    #[test]
-    fn malformed_lists_say_where_and_what() {
-        let cases = [
-            (
-                "base/text.cpp\n",
-                "sources.txt:1: `base/text.cpp` comes before any `unit` line",
-            ),
-            // A line of the format before units.
-            (
-                "unit -O2\nbase/text.cpp -O2\n",
-                "sources.txt:2: unexpected `-O2` after a path",
-            ),
-            (
-                "unit -O5\nbase/text.cpp\n",
-                "sources.txt:1: unknown level `-O5`",
-            ),
-            (
-                "unit\nbase/text.cpp\n",
-                "sources.txt:1: `unit` needs a level",
-            ),
-            (
-                "unit -O2 fast\n",
-                "sources.txt:1: unexpected `fast` after the level",
-            ),
-            (
-                "unit -O2\nunit -Og\nbase/text.cpp\n",
-                "sources.txt:1: the unit has no sources",
-            ),
-            (
-                "unit -O2\nbase/text.cpp\n\nunit -Og\n",
-                "sources.txt:4: the unit has no sources",
-            ),
-            (
-                "unit -O2\nbase/none.cpp\n",
-                "sources.txt:2: `base/none.cpp` is not a file",
-            ),
-            ("# only this\n", "sources.txt names no sources"),
-        ];
-        for (list, expected) in cases {
-            match parse_units(list, root()) {
-                Ok(units) => panic!("{:?} gave {:?}", list, units),
-                Err(message) => assert!(
-                    message.starts_with(expected),
-                    "{:?} gave {:?}, not {:?}",
-                    list,
-                    message,
-                    expected
-                ),
-            }
-        }
-    }
-
-    /// A source left out would be missing from the library only when the proc macro loads.
-    #[test]
-    fn sources_txt_names_every_source_once() {
-        let list = fs::read_to_string(root().join("sources.txt")).unwrap();
-        let mut listed = Vec::new();
-        for unit in parse_units(&list, root()).unwrap() {
-            listed.extend(unit.sources);
-        }
-        let mut found = Vec::new();
-        for source in &listed {
-            let dir = Path::new(source).parent().unwrap();
-            for entry in fs::read_dir(root().join(dir)).unwrap() {
-                let name = entry.unwrap().file_name().into_string().unwrap();
-                let path = format!("{}/{}", dir.display(), name);
-                if name.ends_with(".cpp") && !found.contains(&path) {
-                    found.push(path);
-                }
-            }
-        }
-        found.sort();
-        listed.sort();
-        assert_eq!(listed, found);
-    }
 }

@@ -52,19 +52,21 @@ Span first_token_span(const TokenStream& input) {
   return first.span();
 }
 
-Optional<IntLiteral> read_literal(Cursor& cursor) {
-  const TokenTree* token = cursor.peek();
-  if (token == nullptr) return {};
+// `token` is left at the literal token read, which for a negated literal follows the '-'.
+Optional<IntLiteral> read_literal(Cursor& cursor, const host::Literal*& token) {
+  const TokenTree* first = cursor.peek();
+  if (first == nullptr) return {};
 
-  if (const host::Literal* literal = token->literal()) {
+  if (const host::Literal* literal = first->literal()) {
     Text text = literal->to_string();
     auto scanned = scan_int_text(text);
     if (!scanned) return {};
     cursor.advance();
+    token = literal;
     return IntLiteral{base::move(text), literal->span(), base::move(*scanned)};
   }
 
-  const host::Punct* minus = token->punct();
+  const host::Punct* minus = first->punct();
   if (minus == nullptr || minus->as_char() != U'-') return {};
   cursor.advance();
   const TokenTree* next = cursor.peek();
@@ -76,6 +78,7 @@ Optional<IntLiteral> read_literal(Cursor& cursor) {
   auto scanned = scan_int_text(text);
   if (!scanned) return {};
   cursor.advance();
+  token = literal;
   return IntLiteral{base::move(text), minus->span(), base::move(*scanned)};
 }
 
@@ -86,8 +89,13 @@ base::Result<IntLiteral, MacroError> read_int_literal(const TokenStream& input) 
     return MacroError::at(Span::call_site(), "unexpected end of input, expected integer literal");
   }
   Cursor cursor(input);
-  auto literal = read_literal(cursor);
+  const host::Literal* token = nullptr;
+  auto literal = read_literal(cursor, token);
   if (!literal) return MacroError::at(first_token_span(input), "expected integer literal");
+  // rustc points at the literal itself, not at a '-' before it.
+  if (has_uppercase_radix_prefix(literal->text)) {
+    return MacroError::at(token->span(), "invalid base prefix for number literal");
+  }
   if (const TokenTree* stray = cursor.peek()) {
     return MacroError::at(stray->span(), "unexpected token");
   }

@@ -17,8 +17,10 @@ struct IntLiteral {
 
 // Invisible groups are transparent; any other group is one token. Errors:
 // "unexpected end of input, expected integer literal" for an empty input,
-// "expected integer literal" at the first token when it does not start a literal, and
-// "unexpected token" at the first token after the literal.
+// "expected integer literal" at the first token when it does not start a literal,
+// "invalid base prefix for number literal" at the literal token for a 0 with an uppercase
+// radix prefix (has_uppercase_radix_prefix), and "unexpected token" at the first token after
+// the literal.
 base::Result<IntLiteral, MacroError> read_int_literal(const host::TokenStream& input);
 
 }  // namespace morvane

@@ -135,4 +135,28 @@ base::Optional<ScannedInt> scan_int_text(base::TextView text) {
                     Text(suffix)};
 }
 
+bool has_uppercase_radix_prefix(base::TextView text) {
+  if (text.starts_with('-')) text = text.substr(1);
+  if (text.size() < 2 || text[0] != '0') return false;
+  unsigned radix;
+  switch (text[1]) {
+    case 'X':
+      radix = 16;
+      break;
+    case 'O':
+      radix = 8;
+      break;
+    case 'B':
+      radix = 2;
+      break;
+    default:
+      return false;
+  }
+  for (const char c : text.substr(2)) {
+    if (c == 'i' || c == 'u') break;
+    if (c != '_' && base::hex_digit_value(c) >= radix) return false;
+  }
+  return true;
+}
+
 }  // namespace morvane

@@ -22,4 +22,10 @@ struct ScannedInt {
 // identifier.
 base::Optional<ScannedInt> scan_int_text(base::TextView text);
 
+// Whether `text`, optionally preceded by '-', is a lone 0 whose suffix rustc takes for a radix
+// prefix written in uppercase: X, O or B, then up to the first 'i' or 'u' nothing but '_' and
+// digits of that radix (0X, 0X1F, 0B101, 0XFFu8, also 0Xfu8x). rustc refuses such a literal
+// as an expression; read as 0 it would give a wrong value in silence.
+bool has_uppercase_radix_prefix(base::TextView text);
+
 }  // namespace morvane

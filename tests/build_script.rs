@@ -1,5 +1,6 @@
-//! The tests of build.rs, which lives outside every crate that cargo tests.
+//! The tests of units/sources.rs, build.rs's reader of sources.txt, which lives outside every
+//! crate that cargo tests.
 
-#[path = "../build.rs"]
+#[path = "../units/sources.rs"]
 #[allow(dead_code)]
-mod build_script;
+mod sources;

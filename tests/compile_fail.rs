@@ -14,7 +14,8 @@
 //! `//~ EDITIONS 2015 2018 2021 2024` names and the rustc under test knows.
 //!
 //! Besides the files in tests/compile_fail/, the fixtures too large to keep in the repository
-//! are written out here (see support/generated.rs). Each compilation must finish within
+//! are written out here (see support/generated.rs), and one of suffixes from newer Unicode
+//! that holds those the rustc under test lexes (see newer_unicode_suffixes). Each compilation must finish within
 //! TIME_LIMIT and exit as rustc does for errors, or for none: never crash or hang.
 //!
 //! The fixtures are compiled against a copy of the proc macro built here, from the crate's
@@ -91,6 +92,9 @@ fn fixtures_fail_with_exactly_their_errors() {
         fs::write(&path, source).unwrap();
         fixtures.push(path);
     }
+    let newer = generated.join("newer_unicode_suffixes.rs");
+    fs::write(&newer, newer_unicode_suffixes(rustc, &generated)).unwrap();
+    fixtures.push(newer);
     let known = known_editions(rustc);
     let mut jobs = Vec::new();
     for fixture in &fixtures {
@@ -186,6 +190,54 @@ fn known_editions(rustc: &Path) -> Vec<&'static str> {
         known.push("2024");
     }
     known
+}
+
+/// Suffixes with characters that became identifier characters after Unicode 15.0, as a
+/// fixture that must compile: each suffix that `rustc` lexes as part of the literal (newer
+/// releases follow newer Unicode) has to be accepted by both macros.
+fn newer_unicode_suffixes(rustc: &Path, work: &Path) -> String {
+    let suffixes = [
+        "z\u{200c}b",         // ZERO WIDTH NON-JOINER continues identifiers from Unicode 15.1
+        "z\u{200d}b",         // ZERO WIDTH JOINER too
+        "\u{10d50}",          // GARAY CAPITAL LETTER A, new in Unicode 16.0
+        "z\u{1e6c0}\u{200d}", // TAI YO LETTER LOW KO, new in Unicode 17.0
+    ];
+    let mut fixture = String::from("use morvane::{bytes, bytesmin};\n");
+    for (i, suffix) in suffixes.iter().enumerate() {
+        let probe = work.join(format!("newer_unicode_probe_{}.rs", i));
+        let one_literal = format!(
+            "macro_rules! one {{ ($l:literal) => {{}}; }}\none!(1{});\n",
+            suffix
+        );
+        fs::write(&probe, one_literal).unwrap();
+        let lexed = Command::new(rustc)
+            .args([
+                "--edition",
+                "2021",
+                "--crate-type",
+                "lib",
+                "--emit",
+                "metadata",
+                "-o",
+            ])
+            .arg(probe.with_extension("rmeta"))
+            .arg(&probe)
+            .stderr(Stdio::null())
+            .status()
+            .unwrap_or_else(|e| panic!("cannot run {}: {}", rustc.display(), e))
+            .success();
+        if lexed {
+            fixture += &format!(
+                "const _: () = assert!(matches!(bytes!(0x01{}), [1]));\n",
+                suffix
+            );
+            fixture += &format!(
+                "const _: () = assert!(matches!(bytesmin!(300{}), [1, 44]));\n",
+                suffix
+            );
+        }
+    }
+    fixture
 }
 
 /// The rustc of the toolchain under test.

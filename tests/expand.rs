@@ -60,6 +60,19 @@ fn suffixes_and_separators_do_not_limit_the_value() {
 }
 
 #[test]
+fn suffixes_that_are_no_uppercase_radix_prefix() {
+    check! {
+        bytes!(0x1F) == [0x1f];
+        bytes!(5X) == [5];
+        bytes!(12foo) == [12];
+        bytesmin!(0Xz) == [0];
+        bytesmin!(0B102) == [0];
+        bytesmin!(0O8) == [0];
+        bytesmin!(0_X1F) == [0];
+    }
+}
+
+#[test]
 fn leading_zero_digits() {
     check! {
         bytes!(0x0001) == [0, 1];

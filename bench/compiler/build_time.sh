@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Clean `cargo build` of a crate that depends on morvane, against the same crate depending
-# on a zero-dependency proc macro with a trivial body, with default jobs and with -j 2, as a
-# path dependency and as a registry dependency is built.
+# on two floors: a zero-dependency proc macro with a trivial body, and the same macro with a
+# build script that compiles one small C++ file with cc (the least that any proc macro with
+# a C++ core costs). With default jobs and with -j 2, as a path dependency and as a registry
+# dependency is built.
 #   bench/compiler/build_time.sh [RUNS]
 source "$(dirname "$0")/common.sh"
 need hyperfine hyperfine
@@ -43,8 +45,45 @@ pub fn bytes(_input: TokenStream) -> TokenStream {
     "[0u8, 1u8]".parse().unwrap()
 }
 RS
+trivial_cc="$work/trivial_cc"
+mkdir -p "$trivial_cc/src"
+cat >"$trivial_cc/Cargo.toml" <<'TOML'
+[package]
+name = "morvane"
+version = "0.1.0"
+edition = "2021"
+
+[lib]
+proc-macro = true
+
+[build-dependencies]
+cc = "1"
+TOML
+cat >"$trivial_cc/build.rs" <<'RS'
+fn main() {
+    cc::Build::new().cpp(true).cpp_link_stdlib(None).file("src/answer.cpp").compile("answer");
+}
+RS
+cat >"$trivial_cc/src/answer.cpp" <<'CPP'
+#include <stdint.h>
+extern "C" uint8_t answer() { return 1; }
+CPP
+cat >"$trivial_cc/src/lib.rs" <<'RS'
+extern crate proc_macro;
+use proc_macro::TokenStream;
+
+extern "C" {
+    fn answer() -> u8;
+}
+
+#[proc_macro]
+pub fn bytes(_input: TokenStream) -> TokenStream {
+    format!("[0u8, {}u8]", unsafe { answer() }).parse().unwrap()
+}
+RS
 make_user "$work/user_morvane" "$root"
 make_user "$work/user_trivial" "$trivial"
+make_user "$work/user_trivial_cc" "$trivial_cc"
 
 # A path dependency, as here, is built incrementally; one from a registry is not, which is
 # what a user of the published crate gets. Both ways are timed, each against the trivial
@@ -56,17 +95,18 @@ for incremental in 1 0; do
     json="$work/build_${jobs}_incremental_$incremental.json"
     build="env CARGO_INCREMENTAL=$incremental cargo build --quiet $flag --manifest-path"
     hyperfine --style none --runs "$runs" --export-json "$json" \
-      --prepare "rm -rf $work/user_morvane/target $work/user_trivial/target" \
+      --prepare "rm -rf $work/user_morvane/target $work/user_trivial/target $work/user_trivial_cc/target" \
       -n morvane "$build $work/user_morvane/Cargo.toml" \
-      -n trivial "$build $work/user_trivial/Cargo.toml" >/dev/null
+      -n trivial "$build $work/user_trivial/Cargo.toml" \
+      -n trivial_cc "$build $work/user_trivial_cc/Cargo.toml" >/dev/null
     python3 - "$json" "$jobs" "$incremental" <<'PY'
 import json, statistics, sys
 r = {x["command"]: x["times"] for x in json.load(open(sys.argv[1]))["results"]}
-m, t = r["morvane"], r["trivial"]
+m, t, c = (statistics.median(r[k]) for k in ("morvane", "trivial", "trivial_cc"))
 way = "path dependency" if sys.argv[3] == "1" else "as from a registry"
-print(f"clean cargo build, {way + ',':<19} jobs {sys.argv[2]:<8} morvane {statistics.median(m):.2f}s "
-      f"(min {min(m):.2f}, max {max(m):.2f})  trivial proc macro {statistics.median(t):.2f}s "
-      f"(min {min(t):.2f}, max {max(t):.2f})")
+print(f"clean cargo build, {way + ',':<19} jobs {sys.argv[2]:<8} morvane {m:.2f}s, "
+      f"trivial proc macro {t:.2f}s ({m / t:.2f}x), with one C++ file through cc {c:.2f}s "
+      f"({m / c:.2f}x)")
 PY
   done
 done

@@ -5,6 +5,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 work="${MORVANE_BENCH_DIR:-$root/target/bench}"
 mkdir -p "$work"
+# shellcheck source=../../tools/debian-crates
+source "$root/tools/debian-crates"
 
 build_morvane() {
   (cd "$root" && cargo build --quiet --lib)

@@ -9,4 +9,6 @@ pub fn negative_literals() {
     //~ ERROR 8:41-46 negative values unsupported
     let _ = negated!(morvane::bytes, 0);
     //~ ERROR 10:38-38 negative values unsupported
+    let _ = negated!(morvane::bytesmin, 0X1F);
+    //~ ERROR 12:41-44 invalid base prefix for number literal
 }

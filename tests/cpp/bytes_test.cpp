@@ -72,7 +72,9 @@ TEST(Bytes, RefusesLeadingZerosInDecimalAndOctal) {
                         {"010", error(kDecimalZeros), "010@0"},
                         {"0_x1", error(kDecimalZeros), "0_x1@0"},  // the decimal 0 with suffix x1
                         {"0_o7", error(kDecimalZeros), "0_o7@0"},
-                        {"0X1F", error(kDecimalZeros), "0X1F@0"},
+                        // A 0 whose suffix is no uppercase radix prefix.
+                        {"0Xz", error(kDecimalZeros), "0Xz@0"},
+                        {"0B102", error(kDecimalZeros), "0B102@0"},
                         {"0o0", error(kOctalZeros), "0o0@0"},
                         {"0o010", error(kOctalZeros), "0o010@0"},
                         {"0o_01", error(kOctalZeros), "0o_01@0"},

@@ -27,7 +27,7 @@ const ReadCase kLiterals[] = {
     {"0", "0", "0", "0@0"},
     {"5u8", "5u8", "5", "5u8@0"},
     {"5foo", "5foo", "5", "5foo@0"},
-    {"0X1F", "0X1F", "0", "0X1F@0"},
+    {"0Xz", "0Xz", "0", "0Xz@0"},  // a 0 with the suffix Xz
     // The '-' token's own span, never one joined with the literal's.
     {"- 5", "-5", "-5", "-@0"},
     {"-0", "-0", "-0", "-@0"},
@@ -70,6 +70,7 @@ struct ErrorCase {
 constexpr const char* kEnd = "unexpected end of input, expected integer literal";
 constexpr const char* kExpected = "expected integer literal";
 constexpr const char* kUnexpected = "unexpected token";
+constexpr const char* kBasePrefix = "invalid base prefix for number literal";
 
 const ErrorCase kErrors[] = {
     {"", kEnd, "call site"},
@@ -109,9 +110,16 @@ const ErrorCase kErrors[] = {
     {"- 5 5", kUnexpected, "5@4"},
     {"5 - 5", kUnexpected, "-@2"},
     {"\u00ab5 6\u00bb", kUnexpected, "6@4"},
+    {"0X1F", kBasePrefix, "0X1F@0"},
+    {"0B101u8", kBasePrefix, "0B101u8@0"},
+    {"\u00ab0O17\u00bb", kBasePrefix, "0O17@2"},
+    // At the literal, not at the '-' (so before the converters see a negative value).
+    {"- 0X1F", kBasePrefix, "0X1F@2"},
+    {"`-0X1F`", kBasePrefix, "`-0X1F`@0"},
     // The first error that applies wins.
     {"x 5", kExpected, "x@0"},
     {"1.0 5", kExpected, "1.0@0"},
+    {"0X1F 5", kBasePrefix, "0X1F@0"},
 };
 
 TEST(ReadIntLiteral, ReportsTheFirstErrorAtItsToken) {

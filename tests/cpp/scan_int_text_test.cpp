@@ -47,6 +47,8 @@ const ScanCase kAccepted[] = {
     {"0x1e3", "483"},
     {"0e1\u05c5", "0", "e1\u05c5"},  // the exponent's rest is no identifier
     {"1\u00e9", "1", "\u00e9"},
+    {"1z\u200cb\u200d", "1", "z\u200cb\u200d"},  // joiners continue an identifier
+    {"1\U00010D50", "1", "\U00010D50"},          // a letter of Unicode 16.0
     {"-5", "-5"},
     {"-0", "-0"},
     {"-0x00", "-0"},
@@ -55,11 +57,11 @@ const ScanCase kAccepted[] = {
 };
 
 const char* const kRejected[] = {
-    "",          "-",       "--5",         "x5",    "_5",    "u8",    "0x",    "0x_",
-    "0b",        "0o_u8",   "0xg",         "0b2",   "0b12",  "0o8",   "0o19",  "1.0",
-    "1.",        "1.0e3",   "1e3",         "1E3",   "1e_3",  "1e3u8", "1e+3",  "1e-3",
-    "1e+",       "1e_-",    "5-",          "5 u8",  "5u8.0", "5\xff", "5\xc3", "5\xed\xa0\x80",
-    "5\xc0\xaf", "5\u00b7", "5\U0001F600", "0x1.0", "0b1.0", "0o7.0",
+    "",          "-",       "--5",         "x5",      "_5",    "u8",    "0x",    "0x_",
+    "0b",        "0o_u8",   "0xg",         "0b2",     "0b12",  "0o8",   "0o19",  "1.0",
+    "1.",        "1.0e3",   "1e3",         "1E3",     "1e_3",  "1e3u8", "1e+3",  "1e-3",
+    "1e+",       "1e_-",    "5-",          "5 u8",    "5u8.0", "5\xff", "5\xc3", "5\xed\xa0\x80",
+    "5\xc0\xaf", "5\u00b7", "5\U0001F600", "5\u200c", "0x1.0", "0b1.0", "0o7.0",
 };
 
 TEST(ScanIntText, AcceptsIntegerLiterals) {
@@ -78,6 +80,29 @@ TEST(ScanIntText, AcceptsIntegerLiterals) {
 TEST(ScanIntText, RejectsEverythingElse) {
   for (const char* text : kRejected) {
     EXPECT_FALSE(scan_int_text(text).has_value()) << '"' << text << '"';
+  }
+}
+
+// As rustc 1.95 takes them as expressions: these it refuses with "invalid base prefix for
+// number literal", the others below with an invalid suffix or not at all.
+const char* const kUppercaseRadixPrefixes[] = {
+    "0X1F",   "0XFF_FF", "0O17", "0B101", "0X1Fu8", "0XFFusize",
+    "0B1_u8", "-0X1F",   "0X",   "0X_",   "0Bu8",   "0Xfi",
+    "0Xfu8x",  // rustc looks no further than the first 'i' or 'u'
+};
+const char* const kNoUppercaseRadixPrefix[] = {
+    "0X1F\u00e9", "0Xz", "0B102", "0O8",  "0O17e", "0Xg1", "0_X1F", "00X1",
+    "1X1F",       "5X",  "12foo", "0x1F", "0",     "0u8",  "0E",    "0b1",
+};
+
+TEST(ScanIntText, FindsUppercaseRadixPrefixes) {
+  for (const char* text : kUppercaseRadixPrefixes) {
+    ASSERT_TRUE(scan_int_text(text).has_value()) << text;
+    EXPECT_TRUE(has_uppercase_radix_prefix(text)) << text;
+  }
+  for (const char* text : kNoUppercaseRadixPrefix) {
+    ASSERT_TRUE(scan_int_text(text).has_value()) << text;
+    EXPECT_FALSE(has_uppercase_radix_prefix(text)) << text;
   }
 }
 

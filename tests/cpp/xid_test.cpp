@@ -64,6 +64,11 @@ constexpr XidCase kCases[] = {
     {0x309B, false, false, "KATAKANA-HIRAGANA VOICED SOUND MARK, dropped from both by NFKC"},
     {0x2E2F, false, false, "VERTICAL TILDE, a letter excluded as pattern syntax"},
     {0x1F600, false, false, "GRINNING FACE"},
+    // Newer than Unicode 15.0, and lexed by rustc as parts of an identifier.
+    {0x200C, false, true, "ZERO WIDTH NON-JOINER, continues since Unicode 15.1"},
+    {0x200D, false, true, "ZERO WIDTH JOINER, continues since Unicode 15.1"},
+    {0x10D50, true, true, "GARAY CAPITAL LETTER A, new in Unicode 16.0"},
+    {0x1E6C0, true, true, "TAI YO LETTER LOW KO, new in Unicode 17.0"},
     {0xE0100, false, true, "VARIATION SELECTOR-17, in the last continue range"},
     {0xE01EF, false, true, "VARIATION SELECTOR-256, end of the last continue range"},
     {0xE01F0, false, false, "just past the last continue range"},
@@ -135,7 +140,7 @@ void ReadDerivedProperties(std::ifstream& in, std::vector<bool>& start, std::vec
 TEST(XidTest, MatchesUnicodeData) {
   const char* const path = MORVANE_DERIVED_CORE_PROPERTIES;
   std::ifstream in(path);
-  if (!in) GTEST_SKIP() << path << " is not installed; skipping the full comparison";
+  ASSERT_TRUE(in) << "cannot read " << path << " (tools/fetch-unicode-data gets it)";
   std::string version;
   std::getline(in, version);
   SCOPED_TRACE("against " + version + "; regenerate intake/xid_tables.inc if its version differs");
