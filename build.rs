@@ -142,13 +142,14 @@ impl Family {
     fn own_flags(self) -> &'static [&'static str] {
         // Each undoes what a user's flag meant for their own code would make the core need:
         // a sanitizer's or profiler's runtime, or an LTO plugin instead of machine code.
+        // (-ftest-coverage alone writes notes files and needs nothing; clang 9 has no
+        // -fno-test-coverage.)
         const GNU: &[&str] = &[
             "-fno-exceptions",
             "-fno-rtti",
             "-fno-lto",
             "-fno-sanitize=all",
             "-fno-profile-arcs",
-            "-fno-test-coverage",
             "-fno-profile-generate",
         ];
         const CLANG: &[&str] = &[
@@ -157,7 +158,6 @@ impl Family {
             "-fno-lto",
             "-fno-sanitize=all",
             "-fno-profile-arcs",
-            "-fno-test-coverage",
             "-fno-profile-generate",
             "-fno-profile-instr-generate",
             "-fno-coverage-mapping",

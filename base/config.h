@@ -61,6 +61,14 @@
 #endif
 #endif
 
+// A fused multiply-add of vector extensions: clang from 17 takes the generic
+// __builtin_elementwise_fma, and newer clang no longer has the x86 one that GCC takes.
+#if defined(MORVANE_GNU_LIKE) && defined(__has_builtin)
+#if __has_builtin(__builtin_elementwise_fma)
+#define MORVANE_HAVE_ELEMENTWISE_FMA 1
+#endif
+#endif
+
 // Keeps a function out of line, where the compiler takes such a request.
 #if defined(MORVANE_GNU_LIKE)
 #define MORVANE_NOINLINE __attribute__((noinline))

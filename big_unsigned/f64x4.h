@@ -48,12 +48,20 @@ MORVANE_AVX2 inline F64x4 load_unaligned(const double* p) noexcept {
 MORVANE_AVX2 inline F64x4 add(F64x4 a, F64x4 b) noexcept { return a + b; }
 MORVANE_AVX2 inline F64x4 sub(F64x4 a, F64x4 b) noexcept { return a - b; }
 MORVANE_AVX2 inline F64x4 mul(F64x4 a, F64x4 b) noexcept { return a * b; }
+// a b + c, rounded once.
+MORVANE_AVX2 inline F64x4 fused_mul_add(F64x4 a, F64x4 b, F64x4 c) noexcept {
+#ifdef MORVANE_HAVE_ELEMENTWISE_FMA
+  return __builtin_elementwise_fma(a, b, c);
+#else
+  return __builtin_ia32_vfmaddpd256(a, b, c);
+#endif
+}
 // a b - c and c - a b, each rounded once.
 MORVANE_AVX2 inline F64x4 mul_sub(F64x4 a, F64x4 b, F64x4 c) noexcept {
-  return __builtin_ia32_vfmaddpd256(a, b, -c);
+  return fused_mul_add(a, b, -c);
 }
 MORVANE_AVX2 inline F64x4 neg_mul_add(F64x4 a, F64x4 b, F64x4 c) noexcept {
-  return __builtin_ia32_vfmaddpd256(-a, b, c);
+  return fused_mul_add(-a, b, c);
 }
 // To the nearest integer, ties to even, without raising the inexact exception.
 MORVANE_AVX2 inline F64x4 round_nearest(F64x4 x) noexcept {
