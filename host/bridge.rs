@@ -78,14 +78,13 @@ struct RawOutput {
 
 // The sizes host/bridge.h asserts: three spans, three words, the character and four bytes,
 // padded to the alignment of u64.
-const WORD: usize = mem::size_of::<usize>();
-const _: () = assert!(
-    mem::size_of::<RawToken>()
-        == (24 + 3 * WORD + 8 + mem::align_of::<u64>() - 1) / mem::align_of::<u64>()
-            * mem::align_of::<u64>()
-);
-const _: () = assert!(mem::size_of::<RawStream>() == 4 * WORD);
-const _: () = assert!(mem::size_of::<RawOutput>() == 4 * WORD);
+const _: () = {
+    let word = mem::size_of::<usize>();
+    let align = mem::align_of::<u64>();
+    assert!(mem::size_of::<RawToken>() == (24 + 3 * word + 8 + align - 1) / align * align);
+    assert!(mem::size_of::<RawStream>() == 4 * word);
+    assert!(mem::size_of::<RawOutput>() == 4 * word);
+};
 
 extern "C" {
     fn morvane_expand(macro_id: u8, input: *const RawStream, output: *const RawOutput) -> c_int;
