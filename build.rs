@@ -98,11 +98,15 @@ fn main() {
         }
     }
     if !failed.is_empty() {
-        fail(&format!(
-            "the C++ core did not compile (it needs C++17 and GCC 9, clang 9, Apple clang 11 \
-             or MSVC 19.14 or newer), the compiler's messages are above: {}",
-            failed.join("; ")
-        ));
+        let texts: Vec<&str> = failed.iter().map(|f| f.text.as_str()).collect();
+        let mut message = format!("the C++ core did not compile: {}", texts.join("; "));
+        if failed.iter().any(|f| f.by_compiler) {
+            message.push_str(
+                ". The compiler's messages are above; the core needs C++17 and GCC 9, clang 9, \
+                 Apple clang 11 or MSVC 19.14 or newer",
+            );
+        }
+        fail(&message);
     }
 
     let mut archive = base.clone();
@@ -261,26 +265,39 @@ impl Compile {
     }
 
     /// Waits for the compiler; says what failed, if anything did.
-    fn finish(mut self) -> Option<String> {
-        match self.child.wait() {
+    fn finish(mut self) -> Option<Failure> {
+        let (text, by_compiler) = match self.child.wait() {
             Ok(status) if status.success() => {
                 if self.object.is_file() {
-                    None
-                } else {
-                    Some(format!(
-                        "`{}` succeeded on {} but wrote no object (is a flag such as \
-                         -fsyntax-only in CXXFLAGS?)",
-                        self.program, self.sources
-                    ))
+                    return None;
                 }
+                let text = format!(
+                    "`{}` succeeded on {} but wrote no object (is a flag such as -fsyntax-only \
+                     in CXXFLAGS?)",
+                    self.program, self.sources
+                );
+                (text, false)
             }
-            Ok(status) => Some(format!("`{}` {} on {}", self.program, status, self.sources)),
-            Err(e) => Some(format!(
-                "cannot wait for `{}` on {}: {}",
-                self.program, self.sources, e
-            )),
-        }
+            Ok(status) => {
+                let text = format!("`{}` {} on {}", self.program, status, self.sources);
+                (text, true)
+            }
+            Err(e) => {
+                let text = format!(
+                    "cannot wait for `{}` on {}: {}",
+                    self.program, self.sources, e
+                );
+                (text, false)
+            }
+        };
+        Some(Failure { text, by_compiler })
     }
+}
+
+/// A unit that did not build; `by_compiler` when the compiler itself reported an error.
+struct Failure {
+    text: String,
+    by_compiler: bool,
 }
 
 /// The compiler's command as cc gives it, with the user's flags that `family` drops left out
