@@ -26,8 +26,9 @@ use sources::{parse_units, Unit};
 use std::env;
 use std::ffi::{OsStr, OsString};
 use std::fs;
+use std::io::Write;
 use std::path::{Path, PathBuf};
-use std::process::{exit, Child, Command, Stdio};
+use std::process::{exit, Child, Command, Output, Stdio};
 
 fn main() {
     let root = PathBuf::from(cargo_var("CARGO_MANIFEST_DIR"));
@@ -91,7 +92,7 @@ fn main() {
         ));
         objects.push(object);
     }
-    // Their messages go to the inherited stderr, which cargo shows when the build fails.
+    // Each unit's messages are shown whole as it finishes.
     for compile in running {
         if let Some(failure) = compile.finish() {
             failed.push(failure);
@@ -244,6 +245,9 @@ impl Compile {
         } else {
             command.arg("-c").arg(source).arg("-o").arg(object);
         }
+        // Read whole at the end, so that the messages of units compiled at once do not
+        // interleave (and cl.exe's, which go to stdout, do not reach cargo's reading of ours).
+        command.stdout(Stdio::piped()).stderr(Stdio::piped());
         let program = compiler.path().display().to_string();
         let child = match command.spawn() {
             Ok(child) => child,
@@ -265,9 +269,10 @@ impl Compile {
     }
 
     /// Waits for the compiler; says what failed, if anything did.
-    fn finish(mut self) -> Option<Failure> {
-        let (text, by_compiler) = match self.child.wait() {
-            Ok(status) if status.success() => {
+    fn finish(self) -> Option<Failure> {
+        let (text, by_compiler) = match self.child.wait_with_output() {
+            Ok(output) if output.status.success() => {
+                show(&output);
                 if self.object.is_file() {
                     return None;
                 }
@@ -278,8 +283,9 @@ impl Compile {
                 );
                 (text, false)
             }
-            Ok(status) => {
-                let text = format!("`{}` {} on {}", self.program, status, self.sources);
+            Ok(output) => {
+                show(&output);
+                let text = format!("`{}` {} on {}", self.program, output.status, self.sources);
                 (text, true)
             }
             Err(e) => {
@@ -292,6 +298,13 @@ impl Compile {
         };
         Some(Failure { text, by_compiler })
     }
+}
+
+/// A compiler's messages, on our stderr, which cargo shows when the build fails.
+fn show(output: &Output) {
+    let mut stderr = std::io::stderr().lock();
+    let _ = stderr.write_all(&output.stdout);
+    let _ = stderr.write_all(&output.stderr);
 }
 
 /// A unit that did not build; `by_compiler` when the compiler itself reported an error.
