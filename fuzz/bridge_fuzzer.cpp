@@ -1,10 +1,13 @@
 // morvane_expand on flat token arrays built from a small bytecode, malformed ones included:
 // it must return 0 or 1 after exactly one callback, refuse exactly the malformed arrays,
-// and otherwise hand back what the C++ expander gives for the same stream.
+// and otherwise hand back what the C++ expander gives for the same stream. An array given as
+// an input's first trees must return 2 after no callback exactly when one more token after
+// them ("1" or ",") would change that, and else hand back what the whole input gives.
 //
-// The first byte picks the macro (low 2 bits: bytes!, bytesmin!, 2, or the byte itself) and,
-// with bit 2, closes every group left open at the end. Then one op byte each (low 3 bits
-// the op, high 5 bits its argument `a`):
+// The first byte picks the macro (low 2 bits: bytes!, bytesmin!, 2, or the byte itself),
+// with bit 2 closes every group left open at the end, and with bit 3 gives the array as the
+// first trees, unless bits 4 and 5 are both set, which give `complete` the high 4 bits (an
+// odd value). Then one op byte each (low 3 bits the op, high 5 bits its argument `a`):
 //   0 GROUP_OPEN, delimiter a % 4, or a itself (out of range) for a >= 28
 //   1 GROUP_CLOSE of the innermost open group, which then says how many tokens it encloses
 //   2 IDENT of the next a bytes
@@ -77,16 +80,20 @@ std::string canonical(const morvane_stream& stream) {
 
 struct Flat {
   std::uint8_t macro = 0;
+  std::uint8_t complete = 1;
   std::vector<morvane_token> tokens;
   std::string text;
 
-  morvane_stream stream() const { return {tokens.data(), tokens.size(), text.data(), text.size()}; }
+  morvane_stream stream() const {
+    return {tokens.data(), tokens.size(), text.data(), text.size(), complete};
+  }
 };
 
 Flat build(morvane::fuzz::ByteReader& in) {
   Flat flat;
   const std::uint8_t head = in.byte();
   flat.macro = (head & 3) == 3 ? head : head & 3;
+  flat.complete = static_cast<std::uint8_t>((head & 0x30) == 0x30 ? head >> 4 : (head & 8) == 0);
   std::uint64_t next_span = 1;
   std::vector<std::size_t> open;
   const auto token = [&](std::uint8_t kind) -> morvane_token& {
@@ -175,6 +182,7 @@ Flat build(morvane::fuzz::ByteReader& in) {
 // Whether the tokens spell a stream, judged with a stack of the open groups: each group's
 // count must reach the closing token that matches it.
 bool well_formed(const Flat& flat) {
+  if (flat.complete > 1) return false;
   std::vector<std::size_t> open;
   for (std::size_t i = 0; i < flat.tokens.size(); ++i) {
     const morvane_token& t = flat.tokens[i];
@@ -224,6 +232,45 @@ std::string array_from_text(std::string_view text) {
   return out + canonical(MORVANE_TOKEN_GROUP_CLOSE, 0, "2");
 }
 
+// The C++ expander's output for the flat tokens as a whole input, in the form a callback
+// records it; and whether it comes as text.
+std::string expected_output(const Flat& flat, bool* as_text = nullptr) {
+  const TokenStream stream(flat.tokens.data(), flat.tokens.data() + flat.tokens.size(),
+                           flat.text.data());
+  const morvane::host::Expansion expansion = flat.macro == MORVANE_MACRO_BYTES
+                                                 ? morvane::bytes::bytes(stream)
+                                                 : morvane::bytesmin::bytesmin(stream);
+  const morvane::host::Output& result = morvane::fuzz::output_of(expansion);
+  if (as_text) *as_text = result.call_site_text() != nullptr;
+  if (const morvane::base::Text* text = result.call_site_text()) {
+    return array_from_text(std::string_view(text->data(), text->size()));
+  }
+  const morvane::host::TokenBuffer& tokens = result.tokens();
+  return canonical(morvane_stream{tokens.tokens().data(), tokens.tokens().size(),
+                                  tokens.text().data(), tokens.text().size(), 1});
+}
+
+// The whole input of the flat tokens and one more top-level token: the literal 1, or a
+// ',', at a span that no other token has.
+Flat followed_by(const Flat& flat, bool literal) {
+  Flat whole = flat;
+  whole.complete = 1;
+  morvane_token t{};
+  t.span = t.span_open = t.span_close = std::uint64_t{1} << 40;
+  if (literal) {
+    t.kind = MORVANE_TOKEN_LITERAL;
+    t.text_start = whole.text.size();
+    t.text_len = 1;
+    whole.text += "1";
+  } else {
+    t.kind = MORVANE_TOKEN_PUNCT;
+    t.ch = ',';
+    t.spacing = MORVANE_SPACING_ALONE;
+  }
+  whole.tokens.push_back(t);
+  return whole;
+}
+
 void on_tokens(void* context, const morvane_stream* stream) {
   auto* received = static_cast<Received*>(context);
   ++received->token_calls;
@@ -260,9 +307,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const morvane_output output{&received, on_tokens, on_text, on_failure};
   const morvane_stream input = flat.stream();
   const int status = morvane_expand(flat.macro, &input, &output);
-  FUZZ_CHECK(status == 0 || status == 1);
-  FUZZ_CHECK(received.token_calls + received.text_calls + received.failure_calls == 1);
-  FUZZ_CHECK((status == 0) == (received.failure_calls == 0));
+  FUZZ_CHECK(status == 0 || status == 1 || status == 2);
+  const int calls = received.token_calls + received.text_calls + received.failure_calls;
+  FUZZ_CHECK(calls == (status == 2 ? 0 : 1));
+  FUZZ_CHECK((status == 1) == (received.failure_calls == 1));
 
   if (!well_formed(flat)) {
     FUZZ_CHECK(status == 1 && received.output == "malformed token stream from the compiler");
@@ -272,23 +320,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(status == 1 && received.output == "unknown macro");
     return 0;
   }
-  FUZZ_CHECK(status == 0);
-  const TokenStream stream(flat.tokens.data(), flat.tokens.data() + flat.tokens.size(),
-                           flat.text.data());
-  const morvane::host::Expansion expansion = flat.macro == MORVANE_MACRO_BYTES
-                                                 ? morvane::bytes::bytes(stream)
-                                                 : morvane::bytesmin::bytesmin(stream);
-  const morvane::host::Output& result = morvane::fuzz::output_of(expansion);
-  std::string expected;
-  if (const morvane::base::Text* text = result.call_site_text()) {
-    expected = array_from_text(std::string_view(text->data(), text->size()));
-  } else {
-    const morvane::host::TokenBuffer& tokens = result.tokens();
-    expected = canonical(morvane_stream{tokens.tokens().data(), tokens.tokens().size(),
-                                        tokens.text().data(), tokens.text().size()});
+  bool as_text = false;
+  const std::string expected = expected_output(flat, &as_text);
+  if (flat.complete == 0) {
+    const bool decided = expected_output(followed_by(flat, true)) == expected &&
+                         expected_output(followed_by(flat, false)) == expected;
+    FUZZ_CHECK((status == 2) == !decided);
+    if (status == 2) return 0;
   }
+  FUZZ_CHECK(status == 0);
   FUZZ_CHECK(received.output == expected);
   // Arrays cross as text and errors, whose tokens carry names and a string, as tokens.
-  FUZZ_CHECK((received.text_calls == 1) == (result.call_site_text() != nullptr));
+  FUZZ_CHECK((received.text_calls == 1) == as_text);
   return 0;
 }

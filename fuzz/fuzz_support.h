@@ -108,9 +108,10 @@ inline std::vector<host::TokenTree> trees_of(host::TokenStream stream) {
   return trees;
 }
 
-// An expander's output: no input makes it panic.
+// An expander's output for a whole input: no input makes it panic, and none needs more.
 inline const host::Output& output_of(const host::Expansion& expansion) {
   FUZZ_CHECK(expansion.ok());
+  FUZZ_CHECK(!expansion.value()->needs_whole_input());
   return *expansion.value();
 }
 
@@ -150,7 +151,7 @@ inline Expanded read_expansion(const host::Output& output) {
   // Whole trees, as the crossing's own check reads them.
   const host::TokenBuffer& tokens = output.tokens();
   const morvane_stream flat{tokens.tokens().data(), tokens.tokens().size(), tokens.text().data(),
-                            tokens.text().size()};
+                            tokens.text().size(), 1};
   const base::Optional<host::TokenStream> stream = host::checked_stream(flat);
   FUZZ_CHECK(stream.has_value());
   const std::vector<host::TokenTree> out = trees_of(*stream);

@@ -1,6 +1,7 @@
 // read_int_literal on token streams built from a small bytecode. Each result is checked
 // against a plain reading of the same stream: invisible groups flattened away first, then
-// the first one or two tokens looked at.
+// the first one or two tokens looked at. Each stream is read again as an input's first
+// trees, which must need the whole input exactly where the plain reading looks past them.
 //
 // Bytecode, one op byte each (low 3 bits the op, high 5 bits its argument `a`):
 //   0 open a group (delimiter a % 4; 3 is invisible)   1 close the innermost group
@@ -145,13 +146,18 @@ struct Expected {
   std::string text;  // of the literal, with its '-', or the error message
   Span span;
   bool ok;
+  bool needs_whole_input = false;
 };
 
+const Expected kNeedsWholeInput{"", Span::call_site(), false, true};
+
 Expected expected_reading(TokenStream input) {
+  const std::vector<TokenTree> visible = visible_tokens(input);
+  // Each look at a token past the visible ones of a prefix needs the rest.
+  if (visible.empty() && !input.complete()) return kNeedsWholeInput;
   if (input.empty()) {
     return {"unexpected end of input, expected integer literal", Span::call_site(), false};
   }
-  const std::vector<TokenTree> visible = visible_tokens(input);
   std::size_t used = 0;
   Expected literal{"", Span::call_site(), true};
   const auto first =
@@ -161,6 +167,8 @@ Expected expected_reading(TokenStream input) {
   if (first && morvane::scan_int_text(first->text())) {
     used = 1;
     literal = {std::string(first->text()), first->span(), true};
+  } else if (minus && minus->as_char() == U'-' && visible.size() < 2 && !input.complete()) {
+    return kNeedsWholeInput;
   } else if (minus && minus->as_char() == U'-' && visible.size() >= 2 && visible[1].literal() &&
              morvane::scan_int_text("-" + std::string(visible[1].literal()->text()))) {
     used = 2;
@@ -178,19 +186,19 @@ Expected expected_reading(TokenStream input) {
     return {"invalid base prefix for number literal", literal_token.span(), false};
   }
   if (visible.size() > used) return {"unexpected token", visible[used].span(), false};
+  if (!input.complete()) return kNeedsWholeInput;
   return literal;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  morvane::fuzz::ByteReader in(data, size);
-  const Built input = build(in);
-  const TokenStream stream = input.tokens.stream();
+void check_reading(const Built& input, bool complete) {
+  const TokenStream whole = input.tokens.stream();
+  const TokenStream stream(whole.tokens(), whole.tokens_end(), whole.text(), complete);
   const auto read = morvane::read_int_literal(stream);
   const Expected expected = expected_reading(stream);
 
-  if (const auto* error = read.error()) {
+  FUZZ_CHECK((read.error() && !read.error()->error()) == expected.needs_whole_input);
+  if (expected.needs_whole_input) return;
+  if (const auto* error = read.error() ? read.error()->error() : nullptr) {
     FUZZ_CHECK(error->message == "unexpected end of input, expected integer literal" ||
                error->message == "expected integer literal" ||
                error->message == "unexpected token" ||
@@ -200,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(stream.empty() || error->start_span.handle() <= input.spans);
     FUZZ_CHECK(!expected.ok && error->message == expected.text);
     FUZZ_CHECK(error->start_span == expected.span);
-    return 0;
+    return;
   }
   const auto& literal = *read.value();
   FUZZ_CHECK(expected.ok && literal.span == expected.span);
@@ -210,5 +218,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(literal.scan.negative == rescanned.negative && literal.scan.radix == rescanned.radix &&
              literal.scan.digits == rescanned.digits &&
              literal.scan.separators == rescanned.separators);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  morvane::fuzz::ByteReader in(data, size);
+  const Built input = build(in);
+  check_reading(input, true);
+  check_reading(input, false);
   return 0;
 }

@@ -1,6 +1,6 @@
-/* The crossing between the Rust proc-macro crate and the C++ core: one call per expansion,
- * plain data both ways. host/bridge.rs mirrors every declaration here with #[repr(C)] and
- * asserts the same sizes.
+/* The crossing between the Rust proc-macro crate and the C++ core: one call per expansion
+ * (a second when the input's first trees do not decide it), plain data both ways.
+ * host/bridge.rs mirrors every declaration here with #[repr(C)] and asserts the same sizes.
  *
  * Ownership: the caller owns the input stream, its tokens and its text, for the whole call.
  * The core owns what it hands to the output callbacks, which is valid only while a callback
@@ -17,7 +17,7 @@ extern "C" {
 
 enum morvane_macro { MORVANE_MACRO_BYTES = 0, MORVANE_MACRO_BYTESMIN = 1 };
 
-/* A stream crosses flat and whole: a group is a GROUP_OPEN, its content, then a GROUP_CLOSE. */
+/* A stream crosses flat, each group whole: a GROUP_OPEN, its content, then a GROUP_CLOSE. */
 enum morvane_token_kind {
   MORVANE_TOKEN_GROUP_OPEN = 0,
   MORVANE_TOKEN_GROUP_CLOSE = 1,
@@ -62,12 +62,15 @@ typedef struct morvane_token {
   uint8_t origin;    /* LITERAL: morvane_literal_origin */
 } morvane_token;
 
-/* The tokens, and the texts of its identifiers and literals in one buffer. */
+/* The tokens, and the texts of its identifiers and literals in one buffer. An input may
+ * cross as its first trees only, each whole, with `complete` 0: trees follow that were not
+ * given. Every other stream is complete (1). */
 typedef struct morvane_stream {
   const morvane_token* tokens;
   size_t len;
   const char* text;
   size_t text_len;
+  uint8_t complete;
 } morvane_stream;
 
 typedef struct morvane_output {
@@ -81,8 +84,16 @@ typedef struct morvane_output {
   void (*failure)(void* context, const char* text, size_t text_len);
 } morvane_output;
 
-/* Expands one use of a macro. Returns 0 after calling output->tokens or output->text, 1
- * after calling output->failure. Never unwinds; ends the process only when memory runs out. */
+enum morvane_status {
+  MORVANE_STATUS_OUTPUT = 0,  /* after calling output->tokens or output->text */
+  MORVANE_STATUS_FAILURE = 1, /* after calling output->failure */
+  /* After calling nothing, for an input that is not complete and whose answer depends on
+   * the trees not given: call again with the whole input. Never for a complete input. */
+  MORVANE_STATUS_NEEDS_WHOLE_INPUT = 2,
+};
+
+/* Expands one use of a macro and returns a morvane_status. Never unwinds; ends the process
+ * only when memory runs out. */
 int morvane_expand(uint8_t macro_id, const morvane_stream* input, const morvane_output* output);
 
 #ifdef __cplusplus
@@ -101,7 +112,8 @@ MORVANE_STATIC_ASSERT(offsetof(morvane_token, ch) == 48);
 MORVANE_STATIC_ASSERT(offsetof(morvane_token, kind) == 52);
 MORVANE_STATIC_ASSERT(offsetof(morvane_token, origin) == 55);
 MORVANE_STATIC_ASSERT(sizeof(morvane_token) == 56);
-MORVANE_STATIC_ASSERT(sizeof(morvane_stream) == 32);
+MORVANE_STATIC_ASSERT(offsetof(morvane_stream, complete) == 32);
+MORVANE_STATIC_ASSERT(sizeof(morvane_stream) == 40);
 MORVANE_STATIC_ASSERT(sizeof(morvane_output) == 32);
 #elif UINTPTR_MAX == UINT32_MAX
 MORVANE_STATIC_ASSERT(offsetof(morvane_token, text_start) == 24);
@@ -112,7 +124,8 @@ MORVANE_STATIC_ASSERT(offsetof(morvane_token, kind) == 40);
 MORVANE_STATIC_ASSERT(offsetof(morvane_token, origin) == 43);
 /* 44 where uint64_t aligns to 4 bytes (i386), 48 where it aligns to 8. */
 MORVANE_STATIC_ASSERT(sizeof(morvane_token) == 44 || sizeof(morvane_token) == 48);
-MORVANE_STATIC_ASSERT(sizeof(morvane_stream) == 16);
+MORVANE_STATIC_ASSERT(offsetof(morvane_stream, complete) == 16);
+MORVANE_STATIC_ASSERT(sizeof(morvane_stream) == 20);
 MORVANE_STATIC_ASSERT(sizeof(morvane_output) == 16);
 #endif
 MORVANE_STATIC_ASSERT(MORVANE_SPAN_RESOLVED_AT_CALL_SITE == UINT64_C(0x8000000000000000));

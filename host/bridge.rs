@@ -1,16 +1,19 @@
 //! The Rust side of the crossing into the C++ core: the mirror of host/bridge.h.
 //!
-//! The input crosses flat and whole, groups' contents included: one array of tokens, each
-//! group's opening token counting the tokens it encloses, and one string of every text, with
-//! spans as indices into a table kept here (0 is the call site). The output comes back through one callback: as source text for the compiler to lex when every
-//! token of it is at the call site, which is how a successful expansion comes back, or else
-//! flat, rebuilt here with the compiler's constructors.
+//! The input crosses flat, groups' contents included: one array of tokens, each group's
+//! opening token counting the tokens it encloses, and one string of every text, with spans as
+//! indices into a table kept here (0 is the call site). Only its first PREFIX_TREES trees
+//! cross at first; when the core answers that the rest matters, the rest is converted too and
+//! the core called again. The output comes back through one callback: as source text for the
+//! compiler to lex when every token of it is at the call site, which is how a successful
+//! expansion comes back, or else flat, rebuilt here with the compiler's constructors.
 //!
 //! Cargo compiles this unoptimised on every clean build of a user's crate, and each
 //! collection and closure type used here is compiled along with it: so one vector of trees
 //! serves every group of the output, and one string holds every text of the input.
 
-use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use proc_macro::{token_stream, Delimiter, Group, Ident, Literal, Punct, Spacing, Span};
+use proc_macro::{TokenStream, TokenTree};
 use std::any::Any;
 use std::borrow::Cow;
 use std::fmt::{Display, Write};
@@ -40,6 +43,14 @@ const ALONE: u8 = 1;
 
 const STRING: u8 = 1;
 
+const NEEDS_WHOLE_INPUT: c_int = 2;
+
+/// The top-level trees converted before the first call: enough for the core to decide every
+/// input whose first trees each hold a token, since it reads at most three, a '-', the literal
+/// and the token after it. A lone literal then crosses in one call, and a long tail of stray
+/// tokens stays unconverted but for its first.
+const PREFIX_TREES: usize = 3;
+
 /// On an output token, the span's place with the call site's name resolution: the bit
 /// MORVANE_SPAN_RESOLVED_AT_CALL_SITE, which host/bridge.h asserts is this one too.
 const RESOLVED_AT_CALL_SITE: u64 = 1 << 63;
@@ -66,6 +77,7 @@ struct RawStream {
     len: usize,
     text: *const c_char,
     text_len: usize,
+    complete: u8,
 }
 
 #[repr(C)]
@@ -77,12 +89,12 @@ struct RawOutput {
 }
 
 // The sizes host/bridge.h asserts: three spans, three words, the character and four bytes,
-// padded to the alignment of u64.
+// padded to the alignment of u64; four words and the flag, padded to a word.
 const _: () = {
     let word = mem::size_of::<usize>();
     let align = mem::align_of::<u64>();
     assert!(mem::size_of::<RawToken>() == (24 + 3 * word + 8 + align - 1) / align * align);
-    assert!(mem::size_of::<RawStream>() == 4 * word);
+    assert!(mem::size_of::<RawStream>() == 5 * word);
     assert!(mem::size_of::<RawOutput>() == 4 * word);
 };
 
@@ -112,90 +124,140 @@ pub fn expand(which: Macro, input: TokenStream) -> TokenStream {
 /// Expands with the core's macro number `macro_id`; a number the core does not know is a
 /// failure, which is how the tests reach the panic path.
 pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
-    // Sized for the usual input, one literal, which then needs no reallocation.
-    let mut spans = Vec::with_capacity(2);
-    spans.push(Span::call_site());
-    let mut tokens: Vec<RawToken> = Vec::with_capacity(1);
-    // The texts of the identifiers and literals, one after another in input order.
-    let mut text = String::new();
-    // Every group still open: its trees left to read and its opening token's index.
-    let mut open = Vec::with_capacity(1);
-    open.push((input.into_iter(), 0));
-    while let Some((level, _)) = open.last_mut() {
-        let tree = match level.next() {
-            Some(tree) => tree,
-            None => {
-                let (_, opening) = open.pop().unwrap();
-                if !open.is_empty() {
-                    tokens[opening].enclosed = tokens.len() - opening - 1;
-                    let mut t = token(GROUP_CLOSE, 0);
-                    t.delimiter = tokens[opening].delimiter;
-                    tokens.push(t);
-                }
-                continue;
-            }
+    let mut input = Input::new(input);
+    let mut complete = input.convert(PREFIX_TREES);
+    loop {
+        let mut context = Context {
+            spans: &input.spans,
+            outcome: Outcome::Pending,
         };
-        match tree {
-            TokenTree::Group(group) => {
-                let mut t = token(GROUP_OPEN, handle(&mut spans, group.span()));
-                t.span_open = handle(&mut spans, group.span_open());
-                t.span_close = handle(&mut spans, group.span_close());
-                t.delimiter = match group.delimiter() {
-                    Delimiter::Parenthesis => PARENTHESIS,
-                    Delimiter::Brace => BRACE,
-                    Delimiter::Bracket => BRACKET,
-                    Delimiter::None => NONE,
-                };
-                tokens.push(t);
-                open.push((group.stream().into_iter(), tokens.len() - 1));
+        let output = RawOutput {
+            context: &mut context as *mut Context as *mut c_void,
+            tokens: on_tokens,
+            text: on_text,
+            failure: on_failure,
+        };
+        let stream = RawStream {
+            tokens: input.tokens.as_ptr(),
+            len: input.tokens.len(),
+            text: input.text.as_ptr() as *const c_char,
+            text_len: input.text.len(),
+            complete: complete as u8,
+        };
+        // SAFETY: the tokens and their text outlive the call, and `context` is only touched
+        // through the callbacks until it returns.
+        let status = unsafe { morvane_expand(macro_id, &stream, &output) };
+        match context.outcome {
+            Outcome::Pending if status == NEEDS_WHOLE_INPUT && !complete => {
+                complete = input.convert(usize::MAX);
             }
-            TokenTree::Punct(punct) => {
-                let mut t = token(PUNCT, handle(&mut spans, punct.span()));
-                t.ch = punct.as_char() as u32;
-                t.spacing = match punct.spacing() {
-                    Spacing::Joint => JOINT,
-                    Spacing::Alone => ALONE,
-                };
-                tokens.push(t);
-            }
-            TokenTree::Ident(ident) => {
-                let mut t = token(IDENT, handle(&mut spans, ident.span()));
-                push_text(&mut text, &mut t, &ident);
-                tokens.push(t);
-            }
-            TokenTree::Literal(literal) => {
-                let mut t = token(LITERAL, handle(&mut spans, literal.span()));
-                push_text(&mut text, &mut t, &literal);
-                tokens.push(t);
-            }
+            Outcome::Tokens(stream) => return stream,
+            Outcome::Panicked(payload) => panic::resume_unwind(payload),
+            Outcome::Failure(text) => panic!("{}", text),
+            Outcome::Pending => panic!("the core returned without a result"),
+        }
+    }
+}
+
+/// A macro's input as it crosses, converted from the compiler's trees a top-level tree at a
+/// time, each whole.
+struct Input {
+    spans: Vec<Span>,
+    tokens: Vec<RawToken>,
+    /// The texts of the identifiers and literals, one after another in input order.
+    text: String,
+    /// Every group still open: its trees left to read and its opening token's index. The
+    /// input's own trees come first, and stay.
+    open: Vec<(token_stream::IntoIter, usize)>,
+    /// The top-level trees converted.
+    trees: usize,
+    /// A top-level tree taken only to learn that one follows.
+    next: Option<TokenTree>,
+}
+
+impl Input {
+    fn new(input: TokenStream) -> Self {
+        // Sized for the usual input, one literal, which then needs no reallocation.
+        let mut spans = Vec::with_capacity(2);
+        spans.push(Span::call_site());
+        let mut open = Vec::with_capacity(1);
+        open.push((input.into_iter(), 0));
+        Input {
+            spans,
+            tokens: Vec::with_capacity(1),
+            text: String::new(),
+            open,
+            trees: 0,
+            next: None,
         }
     }
 
-    let mut context = Context {
-        spans: &spans,
-        outcome: Outcome::Pending,
-    };
-    let output = RawOutput {
-        context: &mut context as *mut Context as *mut c_void,
-        tokens: on_tokens,
-        text: on_text,
-        failure: on_failure,
-    };
-    let stream = RawStream {
-        tokens: tokens.as_ptr(),
-        len: tokens.len(),
-        text: text.as_ptr() as *const c_char,
-        text_len: text.len(),
-    };
-    // SAFETY: the tokens and their text outlive the call, and `context` is only touched
-    // through the callbacks until it returns.
-    unsafe { morvane_expand(macro_id, &stream, &output) };
-    drop(text);
-    match context.outcome {
-        Outcome::Tokens(stream) => stream,
-        Outcome::Panicked(payload) => panic::resume_unwind(payload),
-        Outcome::Failure(text) => panic!("{}", text),
-        Outcome::Pending => panic!("the core returned without a result"),
+    /// Converts top-level trees until `trees` of them are in all, or none is left; returns
+    /// whether none is left.
+    fn convert(&mut self, trees: usize) -> bool {
+        let spans = &mut self.spans;
+        let tokens = &mut self.tokens;
+        loop {
+            let top = self.open.len() == 1;
+            let (level, _) = self.open.last_mut().unwrap();
+            let tree = match self.next.take() {
+                Some(tree) => tree,
+                None => match level.next() {
+                    Some(tree) => tree,
+                    None if top => return true,
+                    None => {
+                        let (_, opening) = self.open.pop().unwrap();
+                        tokens[opening].enclosed = tokens.len() - opening - 1;
+                        let mut t = token(GROUP_CLOSE, 0);
+                        t.delimiter = tokens[opening].delimiter;
+                        tokens.push(t);
+                        continue;
+                    }
+                },
+            };
+            if top {
+                if self.trees == trees {
+                    self.next = Some(tree);
+                    return false;
+                }
+                self.trees += 1;
+            }
+            match tree {
+                TokenTree::Group(group) => {
+                    let mut t = token(GROUP_OPEN, handle(spans, group.span()));
+                    t.span_open = handle(spans, group.span_open());
+                    t.span_close = handle(spans, group.span_close());
+                    t.delimiter = match group.delimiter() {
+                        Delimiter::Parenthesis => PARENTHESIS,
+                        Delimiter::Brace => BRACE,
+                        Delimiter::Bracket => BRACKET,
+                        Delimiter::None => NONE,
+                    };
+                    tokens.push(t);
+                    self.open
+                        .push((group.stream().into_iter(), tokens.len() - 1));
+                }
+                TokenTree::Punct(punct) => {
+                    let mut t = token(PUNCT, handle(spans, punct.span()));
+                    t.ch = punct.as_char() as u32;
+                    t.spacing = match punct.spacing() {
+                        Spacing::Joint => JOINT,
+                        Spacing::Alone => ALONE,
+                    };
+                    tokens.push(t);
+                }
+                TokenTree::Ident(ident) => {
+                    let mut t = token(IDENT, handle(spans, ident.span()));
+                    push_text(&mut self.text, &mut t, &ident);
+                    tokens.push(t);
+                }
+                TokenTree::Literal(literal) => {
+                    let mut t = token(LITERAL, handle(spans, literal.span()));
+                    push_text(&mut self.text, &mut t, &literal);
+                    tokens.push(t);
+                }
+            }
+        }
     }
 }
 

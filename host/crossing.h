@@ -8,8 +8,9 @@
 
 namespace morvane::host {
 
-// Hands a successful expansion's output to the compiler, as text or as flat tokens.
-// Returns morvane_expand's status for success.
+// Hands a successful expansion's output to the compiler, as text or as flat tokens, and
+// returns morvane_expand's status for it; hands nothing for an output that needs the whole
+// input, whose status says so.
 int send_output(const Output& result, const morvane_output& output);
 
 // Hands the text of a failed expansion to the compiler. Returns the status for failure.

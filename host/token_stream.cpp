@@ -47,14 +47,14 @@ bool known_token(const Token& token, size_t text_len) {
 base::Optional<TokenStream> checked_stream(const morvane_stream& stream) {
   const Token* tokens = stream.len == 0 ? nullptr : stream.tokens;
   const Token* end = tokens + stream.len;
-  if (!whole_trees(tokens, end)) return {};
+  if (stream.complete > 1 || !whole_trees(tokens, end)) return {};
   for (const Token* at = tokens; at != end; ++at) {
     if (!known_token(*at, stream.text_len)) return {};
     if (at->kind == MORVANE_TOKEN_GROUP_OPEN && !whole_trees(at + 1, at + 1 + at->enclosed)) {
       return {};
     }
   }
-  return TokenStream(tokens, end, stream.text_len == 0 ? "" : stream.text);
+  return TokenStream(tokens, end, stream.text_len == 0 ? "" : stream.text, stream.complete == 1);
 }
 
 void TokenBuffer::reserve(size_t tokens, size_t text) {

@@ -33,17 +33,21 @@ enum class Spacing : uint8_t { Joint = MORVANE_SPACING_JOINT, Alone = MORVANE_SP
 class TokenTree;
 
 // An ordered, possibly empty sequence of trees, viewed: it owns nothing, and copying it
-// copies three pointers.
+// copies three pointers and a flag. An input may be only its first trees (not complete):
+// what follows them is unknown, so reading past them cannot tell an end from more trees.
 class TokenStream {
  public:
   class Iterator;
 
   TokenStream() noexcept = default;
   // `tokens` to `end` must be whole trees; `text` is the text their offsets count from.
-  TokenStream(const Token* tokens, const Token* end, const char* text) noexcept
-      : tokens_(tokens), end_(end), text_(text) {}
+  TokenStream(const Token* tokens, const Token* end, const char* text,
+              bool complete = true) noexcept
+      : tokens_(tokens), end_(end), text_(text), complete_(complete) {}
 
   bool empty() const noexcept { return tokens_ == end_; }
+  // Whether no tree follows these; a group's content always is complete.
+  bool complete() const noexcept { return complete_; }
   Iterator begin() const noexcept;
   Iterator end() const noexcept;
 
@@ -56,11 +60,13 @@ class TokenStream {
   const Token* tokens_ = nullptr;
   const Token* end_ = nullptr;
   const char* text_ = "";
+  bool complete_ = true;
 };
 
 // The stream a crossing's tokens spell, checked once: every kind and delimiter known,
-// every group closed where its opening token says, every text inside the stream's text.
-// Nothing for tokens that spell no stream. Reads each token twice and allocates nothing.
+// every group closed where its opening token says, every text inside the stream's text,
+// `complete` 0 or 1. Nothing for tokens that spell no stream. Reads each token twice and
+// allocates nothing.
 base::Optional<TokenStream> checked_stream(const morvane_stream& stream);
 
 class Group {

@@ -179,3 +179,21 @@ fn through_macro_rules_fragments() {
         [1, 0, 0, 0, 0, 0, 0, 0, 0]
     );
 }
+
+/// `before` and `after` with four empty invisible groups between them, as an empty `$v:vis`
+/// fragment forwards: more trees than the core is given at first, so it asks for them all.
+macro_rules! spliced {
+    ($name:ident, $v:vis, [$($before:tt)*] $($after:tt)*) => {
+        $name!($($before)* $v $v $v $v $($after)*)
+    };
+}
+
+#[test]
+fn behind_and_after_empty_invisible_groups() {
+    check! {
+        spliced!(bytes, , [] 0x0001) == [0, 1];
+        spliced!(bytesmin, , [] 0x0001) == [1];
+        spliced!(bytes, , [0x0001]) == [0, 1];
+        spliced!(bytesmin, , [256]) == [1, 0];
+    }
+}

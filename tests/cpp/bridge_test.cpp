@@ -94,16 +94,42 @@ TEST(Bridge, ErrorsCrossAsTokensWithTheirSpans) {
   }
 }
 
+TEST(Bridge, AnInputsFirstTreesAnswerOrAskForTheWholeInput) {
+  int status = -1;
+  const auto stray = lex("5 , ,");
+  const Received error = expand(MORVANE_MACRO_BYTES, stray.crossing(false), &status);
+  EXPECT_EQ(status, MORVANE_STATUS_OUTPUT);
+  EXPECT_EQ(error.calls, 1);
+  ASSERT_EQ(error.texts.size(), 10u);
+  EXPECT_EQ(error.texts[8], "unexpected token");
+  EXPECT_EQ(error.tokens[2].span, stray.tokens.tokens()[1].span);
+
+  // Nothing is handed over, and the whole input then expands.
+  const auto literal = lex("\u00ab\u00bb 0x0001");
+  const Received asked = expand(MORVANE_MACRO_BYTES, literal.crossing(false), &status);
+  EXPECT_EQ(status, MORVANE_STATUS_NEEDS_WHOLE_INPUT);
+  EXPECT_EQ(asked.calls, 0);
+  const Received whole = expand(MORVANE_MACRO_BYTES, literal.crossing(), &status);
+  EXPECT_EQ(status, MORVANE_STATUS_OUTPUT);
+  EXPECT_EQ(whole.text, "[0u8, 1u8]");
+
+  morvane_stream odd = literal.crossing();
+  odd.complete = 2;
+  const Received malformed = expand(MORVANE_MACRO_BYTES, odd, &status);
+  EXPECT_EQ(status, MORVANE_STATUS_FAILURE);
+  EXPECT_EQ(malformed.failure, "malformed token stream from the compiler");
+}
+
 TEST(Bridge, FailuresCrossAsTextAndTheNextCallWorks) {
   int status = -1;
   morvane_token close{};
   close.kind = MORVANE_TOKEN_GROUP_CLOSE;
-  const Received unbalanced = expand(MORVANE_MACRO_BYTES, {&close, 1, "", 0}, &status);
+  const Received unbalanced = expand(MORVANE_MACRO_BYTES, {&close, 1, "", 0, 1}, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(unbalanced.calls, 1);
   EXPECT_EQ(unbalanced.failure, "malformed token stream from the compiler");
 
-  const Received unknown = expand(7, {nullptr, 0, nullptr, 0}, &status);
+  const Received unknown = expand(7, {nullptr, 0, nullptr, 0, 1}, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(unknown.failure, "unknown macro");
 

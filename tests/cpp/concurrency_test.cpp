@@ -213,7 +213,7 @@ TEST(Concurrency, ExpansionsOnManyThreadsEachGetTheirOwnResult) {
   }
   morvane_token close{};
   close.kind = MORVANE_TOKEN_GROUP_CLOSE;
-  const morvane_stream unbalanced{&close, 1, "", 0};
+  const morvane_stream unbalanced{&close, 1, "", 0, 1};
 
   std::atomic<int> arrived{0};  // every thread waits for all, so that they start at once
   std::vector<std::vector<std::string>> mismatches(kThreads);

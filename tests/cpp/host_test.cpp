@@ -88,7 +88,7 @@ TEST(TokenBuffer, DeepNestingCostsNoStack) {
   }
   const TokenBuffer copy = buffer;
   const morvane_stream flat{copy.tokens().data(), copy.tokens().size(), copy.text().data(),
-                            copy.text().size()};
+                            copy.text().size(), 1};
   const auto checked = host::checked_stream(flat);
   ASSERT_TRUE(checked.has_value());
   host::TokenStream level = *checked;
@@ -153,7 +153,7 @@ TEST(CheckedStream, RefusesWhatSpellsNoStream) {
       {{text_wraps}, false},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    const morvane_stream stream{cases[i].tokens.data(), cases[i].tokens.size(), "a", 1};
+    const morvane_stream stream{cases[i].tokens.data(), cases[i].tokens.size(), "a", 1, 1};
     EXPECT_EQ(host::checked_stream(stream).has_value(), cases[i].ok) << "case " << i;
   }
 }

@@ -26,10 +26,15 @@ struct Source {
   std::vector<std::pair<std::size_t, std::size_t>> ranges;
 
   host::TokenStream stream() const { return tokens.stream(); }
-  // The stream as the crossing hands it over.
-  morvane_stream crossing() const {
+  // The same trees as the first ones of an input whose rest is not given.
+  host::TokenStream prefix() const {
+    const host::TokenStream whole = tokens.stream();
+    return host::TokenStream(whole.tokens(), whole.tokens_end(), whole.text(), false);
+  }
+  // The stream as the crossing hands it over, whole or as the first trees of the input.
+  morvane_stream crossing(bool complete = true) const {
     return {tokens.tokens().data(), tokens.tokens().size(), tokens.text().data(),
-            tokens.text().size()};
+            tokens.text().size(), static_cast<uint8_t>(complete)};
   }
 
   // "text@offset" of a span, or "call site": exact enough to tell two equal tokens apart.
