@@ -6,17 +6,24 @@
 
 #include <string>
 
-// Under AddressSanitizer a malloc too large for memory would end in the sanitizer's own report;
-// these tests need it to return null, as the C library's does.
+// Under AddressSanitizer or ThreadSanitizer a malloc too large for memory would end in the
+// sanitizer's own report; these tests need it to return null, as the C library's does.
 #if defined(__SANITIZE_ADDRESS__)
 #define MORVANE_ASAN 1
+#elif defined(__SANITIZE_THREAD__)
+#define MORVANE_TSAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define MORVANE_ASAN 1
+#elif __has_feature(thread_sanitizer)
+#define MORVANE_TSAN 1
 #endif
 #endif
 #ifdef MORVANE_ASAN
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+#ifdef MORVANE_TSAN
+extern "C" const char* __tsan_default_options() { return "allocator_may_return_null=1"; }
 #endif
 
 namespace morvane {
