@@ -144,7 +144,7 @@ impl Family {
     }
 
     /// The flags that come after the user's, which they cannot take away.
-    fn own_flags(self) -> &'static [&'static str] {
+    fn own_flags(self) -> Vec<&'static str> {
         // Each undoes what a user's flag meant for their own code would make the core need:
         // a sanitizer's or profiler's runtime, or an LTO plugin instead of machine code.
         // (-ftest-coverage alone writes notes files and needs nothing; clang 9 has no
@@ -157,21 +157,12 @@ impl Family {
             "-fno-profile-arcs",
             "-fno-profile-generate",
         ];
-        const CLANG: &[&str] = &[
-            "-fno-exceptions",
-            "-fno-rtti",
-            "-fno-lto",
-            "-fno-sanitize=all",
-            "-fno-profile-arcs",
-            "-fno-profile-generate",
-            "-fno-profile-instr-generate",
-            "-fno-coverage-mapping",
-        ];
+        const CLANG_ALSO: &[&str] = &["-fno-profile-instr-generate", "-fno-coverage-mapping"];
         const MSVC: &[&str] = &["/EHs-c-", "/GR-", "/GL-"];
         match self {
-            Family::Gnu => GNU,
-            Family::Clang => CLANG,
-            Family::Msvc => MSVC,
+            Family::Gnu => GNU.to_vec(),
+            Family::Clang => [GNU, CLANG_ALSO].concat(),
+            Family::Msvc => MSVC.to_vec(),
         }
     }
 

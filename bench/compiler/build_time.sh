@@ -47,18 +47,8 @@ pub fn bytes(_input: TokenStream) -> TokenStream {
 RS
 trivial_cc="$work/trivial_cc"
 mkdir -p "$trivial_cc/src"
-cat >"$trivial_cc/Cargo.toml" <<'TOML'
-[package]
-name = "morvane"
-version = "0.1.0"
-edition = "2021"
-
-[lib]
-proc-macro = true
-
-[build-dependencies]
-cc = "1"
-TOML
+cp "$trivial/Cargo.toml" "$trivial_cc/Cargo.toml"
+printf '%s\n' '' '[build-dependencies]' 'cc = "1"' >>"$trivial_cc/Cargo.toml"
 cat >"$trivial_cc/build.rs" <<'RS'
 fn main() {
     cc::Build::new().cpp(true).cpp_link_stdlib(None).file("src/answer.cpp").compile("answer");
