@@ -1,23 +1,30 @@
 //! Builds the C++ core into a static library for the proc macro to link.
 //!
 //! Finding the compiler and the archiver, Visual Studio's environment, the target's flags
-//! (`-arch` and the deployment target on Apple, `-m32`, `-fPIC`) and the user's `CXX`,
-//! `CXXFLAGS` and `AR` in their usual order is the `cc` crate's work. What this script adds
-//! is particular to the core:
+//! (`-arch` and the deployment target on Apple, `-m32`, SSE2 for i686 clang-cl) and the
+//! user's `CXX`, `CXXFLAGS` and `AR` in their usual order is the `cc` crate's work, as every
+//! cc from the oldest that Cargo.toml allows does it. What this script adds is particular to
+//! the core:
 //!
 //! - sources.txt's fixed compilation units, each at its level, compiled in parallel. The
 //!   level comes before the user's flags, so they can change it; the core is optimised even
 //!   in a debug build, since cargo builds proc macros unoptimised in every profile.
 //! - No exceptions, no RTTI, no C++ runtime linked: the core needs none of them.
 //! - Nothing the user's flags ask for that the proc macro could not load with: it runs
-//!   inside rustc, which is built with no sanitizer runtime, no profiler and no LTO plugin.
-//!   Flags that undo those come after the user's, and flags that no later flag can undo are
-//!   left out. Where the platform's linker allows, the archive is then linked on its own to
-//!   prove that it needs nothing beyond the C library.
+//!   inside rustc, which is built with no sanitizer runtime, no profiler and no LTO plugin,
+//!   and it is always a shared object, whatever relocation model the user's RUSTFLAGS pick.
+//!   Flags that undo those come last on every command line, after the user's wherever cc
+//!   puts them (its releases order them differently), and flags that no later flag can undo
+//!   are left out. Where the platform's linker
+//!   allows, the archive is then linked on its own, as rustc will link it, to prove that it
+//!   holds the core's machine code and needs nothing beyond the C library.
 //! - A unit that leaves no object is an error, not a stale object from an earlier build.
 //!
 //! A clean build compiles this script before anything else of the crate, unoptimised, so it
 //! keeps off closure-heavy iterator chains, which measurably add to that.
+
+// let-else needs Rust 1.65, and the crate's own code builds on 1.63.
+#![allow(clippy::manual_let_else)]
 
 #[path = "units/sources.rs"]
 mod sources;
@@ -42,7 +49,7 @@ fn main() {
 
     let list = match fs::read_to_string(root.join("sources.txt")) {
         Ok(list) => list,
-        Err(e) => fail(&format!("cannot read sources.txt: {}", e)),
+        Err(e) => fail(&format!("cannot read sources.txt: {e}")),
     };
     let units = match parse_units(&list, &root) {
         Ok(units) => units,
@@ -59,12 +66,36 @@ fn main() {
         .include(&root);
     let family = match base.try_get_compiler() {
         Ok(compiler) => Family::of(&compiler),
-        Err(e) => fail(&format!("morvane needs a C++17 compiler: {}", e)),
+        Err(e) => fail(&format!("morvane needs a C++17 compiler: {e}")),
     };
-    for flag in family.own_flags() {
-        base.flag(flag);
-    }
+    let objects = compile_units(&base, family, &units, &root, &out, &target, jobs);
 
+    let mut archive = base.clone();
+    for object in &objects {
+        archive.object(object);
+    }
+    if let Err(e) = archive.try_compile("morvane_core") {
+        fail(&format!("archiving the C++ core: {e}"));
+    }
+    if family != Family::Msvc && target_links_elf() {
+        check_self_contained(&base, family, &out);
+    }
+    // For tests/compile_fail.rs, which links the core into proc macros of its own.
+    println!("cargo:rustc-env=MORVANE_CORE_LIB_DIR={}", out.display());
+}
+
+/// Compiles every unit, up to `jobs` at a time, each to its own object, and returns the
+/// objects; fails the build, with the compilers' messages, if any unit did not compile.
+fn compile_units(
+    base: &cc::Build,
+    family: Family,
+    units: &[Unit],
+    root: &Path,
+    out: &Path,
+    target: &str,
+    jobs: usize,
+) -> Vec<PathBuf> {
+    let windows = cargo_var("CARGO_CFG_TARGET_OS") == "windows";
     let mut objects = Vec::new();
     let mut running: Vec<Compile> = Vec::new();
     let mut failed = Vec::new();
@@ -77,7 +108,7 @@ fn main() {
             }
         }
         let source = match unit.unity_file(k) {
-            Some(file) => unity_source(&root, &file, unit),
+            Some(file) => unity_source(root, &file, unit),
             None => root.join(&unit.sources[0]),
         };
         let object = out.join(format!("unit-{}.{}", k + 1, family.object_extension()));
@@ -85,10 +116,11 @@ fn main() {
         build.opt_level_str(family.level(unit));
         let compiler = match build.try_get_compiler() {
             Ok(compiler) => compiler,
-            Err(e) => fail(&format!("morvane needs a C++17 compiler: {}", e)),
+            Err(e) => fail(&format!("morvane needs a C++17 compiler: {e}")),
         };
+        let command = unit_command(&compiler, family, windows);
         running.push(Compile::start(
-            &compiler, family, &source, &object, unit, &target,
+            command, &compiler, family, &source, &object, unit, target,
         ));
         objects.push(object);
     }
@@ -98,33 +130,21 @@ fn main() {
             failed.push(failure);
         }
     }
-    if !failed.is_empty() {
-        let texts: Vec<&str> = failed.iter().map(|f| f.text.as_str()).collect();
-        let mut message = format!("the C++ core did not compile: {}", texts.join("; "));
-        if failed.iter().any(|f| f.by_compiler) {
-            message.push_str(
-                ". The compiler's messages are above; the core needs C++17 and GCC 9, clang 9, \
-                 Apple clang 11 or MSVC 19.14 or newer",
-            );
-        }
-        fail(&message);
+    if failed.is_empty() {
+        return objects;
     }
-
-    let mut archive = base.clone();
-    for object in &objects {
-        archive.object(object);
+    let texts: Vec<&str> = failed.iter().map(|f| f.text.as_str()).collect();
+    let mut message = format!("the C++ core did not compile: {}", texts.join("; "));
+    if failed.iter().any(|f| f.by_compiler) {
+        message.push_str(
+            ". The compiler's messages are above; the core needs C++17 and GCC 9, clang 9, \
+             Apple clang 11 or MSVC 19.14 or newer",
+        );
     }
-    if let Err(e) = archive.try_compile("morvane_core") {
-        fail(&format!("archiving the C++ core: {}", e));
-    }
-    if family != Family::Msvc && target_links_elf() {
-        check_self_contained(&base, &out);
-    }
-    // For tests/compile_fail.rs, which links the core into proc macros of its own.
-    println!("cargo:rustc-env=MORVANE_CORE_LIB_DIR={}", out.display());
+    fail(&message)
 }
 
-/// The command-line style of the compiler, as cc tells it from the compiler's name.
+/// The command-line style of the compiler, as cc tells it from what the compiler says.
 #[derive(Clone, Copy, PartialEq)]
 enum Family {
     Gnu,
@@ -155,9 +175,8 @@ impl Family {
             "-fno-lto",
             "-fno-sanitize=all",
             "-fno-profile-arcs",
-            "-fno-profile-generate",
         ];
-        const CLANG_ALSO: &[&str] = &["-fno-profile-instr-generate", "-fno-coverage-mapping"];
+        const CLANG_ALSO: &[&str] = &["-fno-coverage-mapping"];
         const MSVC: &[&str] = &["/EHs-c-", "/GR-", "/GL-"];
         match self {
             Family::Gnu => GNU.to_vec(),
@@ -167,15 +186,26 @@ impl Family {
     }
 
     /// Whether a user's flag must be left out: the compiler adds what these ask for after
-    /// every other flag, so nothing later turns it off.
+    /// every other flag, so nothing later turns it off; or, for the profilers', the flag
+    /// that would turn it off makes compiler caches such as sccache refuse every unit.
     fn drops(self, flag: &OsStr) -> bool {
         let flag = flag.to_string_lossy();
         match self {
             Family::Gnu | Family::Clang => {
-                flag == "--coverage" || flag == "-pg" || flag.starts_with("-finstrument-functions")
+                flag == "--coverage"
+                    || flag == "-pg"
+                    || flag.starts_with("-finstrument-functions")
+                    || flag.starts_with("-fprofile-generate")
+                    || flag.starts_with("-fprofile-instr-generate")
             }
             Family::Msvc => flag.starts_with("/fsanitize") || flag.starts_with("-fsanitize"),
         }
+    }
+
+    /// Whether `flag` asks cl.exe to write debug information to a program database.
+    fn writes_program_database(self, flag: &OsStr) -> bool {
+        let flag = flag.to_string_lossy();
+        self == Family::Msvc && matches!(&*flag, "/Zi" | "-Zi" | "/ZI" | "-ZI")
     }
 
     fn standard(self) -> &'static str {
@@ -183,12 +213,6 @@ impl Family {
             Family::Msvc => "/std:c++17",
             _ => "-std=c++17",
         }
-    }
-
-    /// Whether `flag` chooses a language standard, which the user's own may do.
-    fn is_standard(self, flag: &OsStr) -> bool {
-        let flag = flag.to_string_lossy();
-        flag.starts_with("-std=") || flag.starts_with("/std:") || flag.starts_with("-std:")
     }
 
     fn level(self, unit: &Unit) -> &'static str {
@@ -216,6 +240,7 @@ struct Compile {
 
 impl Compile {
     fn start(
+        mut command: Command,
         compiler: &cc::Tool,
         family: Family,
         source: &Path,
@@ -230,7 +255,6 @@ impl Compile {
                 fail(&format!("cannot remove {}: {}", object.display(), e));
             }
         }
-        let mut command = filtered_command(compiler, family);
         if family == Family::Msvc {
             command.arg("/c").arg(source).arg(joined("/Fo", object));
         } else {
@@ -304,15 +328,17 @@ struct Failure {
     by_compiler: bool,
 }
 
-/// The compiler's command as cc gives it, with the user's flags that `family` drops left out
-/// and a language standard added unless the user chose one.
-fn filtered_command(compiler: &cc::Tool, family: Family) -> Command {
+/// A unit's compiler command: cc's, with the user's flags that `family` drops left out, a
+/// language standard added unless the user chose one, and our own flags last.
+fn unit_command(compiler: &cc::Tool, family: Family, windows: bool) -> Command {
     let given = compiler.to_command();
     let mut command = Command::new(given.get_program());
     let mut standard = false;
+    let mut program_database = false;
     for arg in given.get_args() {
         if !family.drops(arg) {
-            standard |= family.is_standard(arg);
+            standard |= is_standard(arg);
+            program_database |= family.writes_program_database(arg);
             command.arg(arg);
         }
     }
@@ -325,7 +351,24 @@ fn filtered_command(compiler: &cc::Tool, family: Family) -> Command {
     if !standard {
         command.arg(family.standard());
     }
+    command.args(family.own_flags());
+    // A proc macro is a shared object: position-independent code even when the user's
+    // RUSTFLAGS pick another relocation model, which cc passes on as -fPIE or -fno-pic.
+    if family != Family::Msvc && !windows {
+        command.arg("-fPIC");
+    }
+    // The units compile at once, and cl.exe's processes share one .pdb only through
+    // mspdbsrv, which /FS asks for.
+    if program_database {
+        command.arg("/FS");
+    }
     command
+}
+
+/// Whether `flag` chooses a language standard, which the user's own may do.
+fn is_standard(flag: &OsStr) -> bool {
+    let flag = flag.to_string_lossy();
+    flag.starts_with("-std=") || flag.starts_with("/std:") || flag.starts_with("-std:")
 }
 
 /// The file that includes a unit's sources, which must say what sources.txt says.
@@ -334,8 +377,7 @@ fn unity_source(root: &Path, file: &str, unit: &Unit) -> PathBuf {
     match fs::read_to_string(&path) {
         Ok(text) if text == unit.unity_text() => path,
         _ => fail(&format!(
-            "{} does not match sources.txt; run tools/write-units",
-            file
+            "{file} does not match sources.txt; run tools/write-units"
         )),
     }
 }
@@ -356,17 +398,17 @@ fn watch_inputs(units: &[Unit], target: &str) {
                 None => source.as_str(),
             };
             if !dirs.contains(&dir) {
-                println!("cargo:rerun-if-changed={}", dir);
+                println!("cargo:rerun-if-changed={dir}");
                 dirs.push(dir);
             }
         }
     }
     let underscored = target.replace('-', "_");
     for var in ["CXX", "CXXFLAGS", "AR", "ARFLAGS", "CRATE_CC_NO_DEFAULTS"] {
-        println!("cargo:rerun-if-env-changed={}_{}", var, target);
-        println!("cargo:rerun-if-env-changed={}_{}", var, underscored);
-        println!("cargo:rerun-if-env-changed=HOST_{}", var);
-        println!("cargo:rerun-if-env-changed={}", var);
+        println!("cargo:rerun-if-env-changed={var}_{target}");
+        println!("cargo:rerun-if-env-changed={var}_{underscored}");
+        println!("cargo:rerun-if-env-changed=HOST_{var}");
+        println!("cargo:rerun-if-env-changed={var}");
     }
 }
 
@@ -378,44 +420,45 @@ fn target_links_elf() -> bool {
 }
 
 /// Links the archive alone into a shared object that may need only the C library and the
-/// compiler's support library, so that anything else it needs fails this build, with the
-/// symbols named, rather than the proc macro's loading later with "can't find crate".
-fn check_self_contained(base: &cc::Build, out: &Path) {
+/// compiler's support library, as rustc links the proc macro: with no LTO plugin, and with
+/// a reference to `morvane_expand`, the one symbol the Rust side calls. So a core without
+/// machine code, or one that needs what a proc macro cannot have, fails this build with the
+/// symbols named, rather than the proc macro's loading later with "can't find crate". The
+/// check fails the build only for that finding: when the check itself cannot run, or the
+/// link fails for another reason, it warns and the build goes on.
+fn check_self_contained(base: &cc::Build, family: Family, out: &Path) {
     let compiler = match base.try_get_compiler() {
         Ok(compiler) => compiler,
-        Err(e) => fail(&format!("morvane needs a C++17 compiler: {}", e)),
+        Err(e) => fail(&format!("morvane needs a C++17 compiler: {e}")),
     };
-    // Only the flags that choose the target: a user's flag such as -fprofile-generate makes
-    // the driver link its runtime, whatever follows it.
-    let linker = || {
-        let mut command = Command::new(compiler.path());
-        for arg in compiler.args() {
-            let arg = arg.to_string_lossy();
-            if arg.starts_with("-m")
-                || arg.starts_with("--target=")
-                || arg.starts_with("--sysroot=")
-            {
-                command.arg(&*arg);
-            }
-        }
-        for (key, value) in compiler.env() {
-            command.env(key, value);
-        }
-        command
-    };
-    let support = match linker().arg("-print-libgcc-file-name").output() {
+    let program = compiler.path().display().to_string();
+    let support = match target_linker(&compiler)
+        .arg("-print-libgcc-file-name")
+        .output()
+    {
         Ok(output) if output.status.success() => {
             String::from_utf8_lossy(&output.stdout).trim().to_string()
         }
-        _ => return,
+        Ok(output) => {
+            return skip_check(&format!(
+                "`{program} -print-libgcc-file-name` {}",
+                output.status
+            ))
+        }
+        Err(e) => return skip_check(&format!("cannot run `{program}`: {e}")),
     };
+    let reference = out.join("morvane_core_check.cpp");
+    let text =
+        "extern \"C\" void morvane_expand();\nvoid (*morvane_core_check)() = morvane_expand;\n";
+    if let Err(e) = fs::write(&reference, text) {
+        return skip_check(&format!("cannot write {}: {e}", reference.display()));
+    }
     let shared = out.join("morvane_core_check.so");
-    let mut command = linker();
+    let mut command = target_linker(&compiler);
     command
-        .arg("-shared")
-        .arg("-nodefaultlibs")
-        .arg("-o")
+        .args(["-fPIC", "-fno-lto", "-shared", "-nodefaultlibs", "-o"])
         .arg(&shared)
+        .arg(&reference)
         .arg("-Wl,--no-undefined")
         .arg("-Wl,--whole-archive")
         .arg(out.join("libmorvane_core.a"))
@@ -423,15 +466,72 @@ fn check_self_contained(base: &cc::Build, out: &Path) {
         .arg(&support)
         .arg("-lc")
         .stdout(Stdio::null());
+    // GCC's driver otherwise reads LTO objects through its linker plugin, which rustc's
+    // link does not load.
+    if family == Family::Gnu {
+        command.arg("-fno-use-linker-plugin");
+    }
     let output = match command.output() {
         Ok(output) => output,
-        Err(_) => return,
+        Err(e) => return skip_check(&format!("cannot run `{program}`: {e}")),
     };
     let _ = fs::remove_file(&shared);
-    if output.status.success() {
-        return;
+    if !output.status.success() {
+        report_link_failure(&output);
     }
+}
+
+/// The compiler as a linker driver, with only the flags that choose the target: a user's
+/// flag such as -fprofile-generate makes the driver link its runtime, whatever follows it.
+fn target_linker(compiler: &cc::Tool) -> Command {
+    let mut command = Command::new(compiler.path());
+    for arg in compiler.args() {
+        let arg = arg.to_string_lossy();
+        if arg.starts_with("-m") || arg.starts_with("--target=") || arg.starts_with("--sysroot=") {
+            command.arg(&*arg);
+        }
+    }
+    for (key, value) in compiler.env() {
+        command.env(key, value);
+    }
+    command
+}
+
+fn skip_check(what: &str) {
+    println!("cargo:warning=the check that the C++ core links on its own was skipped: {what}");
+}
+
+/// Fails the build for missing symbols, which the check exists to find; warns for any other
+/// failure of its link.
+fn report_link_failure(output: &Output) {
     let text = String::from_utf8_lossy(&output.stderr);
+    let symbols = undefined_symbols(&text);
+    eprintln!("{text}");
+    if symbols.is_empty() {
+        let first = text.lines().find(|line| !line.trim().is_empty());
+        return skip_check(&format!(
+            "linking it failed for a reason other than a missing symbol ({}): {}",
+            output.status,
+            first.unwrap_or("no message")
+        ));
+    }
+    if symbols.contains(&"morvane_expand") {
+        fail(
+            "the C++ core's objects define no morvane_expand, which the proc macro calls: \
+             they hold no machine code, as when -flto or a like flag reaches the compiler \
+             after the flags that undo it (through CXX or a compiler wrapper)",
+        )
+    }
+    fail(&format!(
+        "the C++ core needs symbols that a proc macro cannot have: {}; a flag in CXXFLAGS \
+         (or CXX, CXXFLAGS_<target>, HOST_CXXFLAGS) adds them: look for instrumentation such \
+         as -fsanitize, -fprofile-*, -fcoverage-*, -finstrument-* or -pg",
+        symbols.join(", ")
+    ))
+}
+
+/// The symbols that a linker's messages call undefined, at most eight.
+fn undefined_symbols(text: &str) -> Vec<&str> {
     let mut symbols: Vec<&str> = Vec::new();
     for line in text.lines() {
         // "undefined reference to `__asan_report_load8'" from GNU ld and gold, "undefined
@@ -443,34 +543,24 @@ fn check_self_contained(base: &cc::Build, out: &Path) {
                 None => continue,
             },
         };
-        if !symbols.contains(&symbol) {
+        if !symbols.contains(&symbol) && symbols.len() < 8 {
             symbols.push(symbol);
         }
     }
-    eprintln!("{}", text);
-    if symbols.is_empty() {
-        fail("the C++ core does not link on its own; the linker's messages are above")
-    }
-    symbols.truncate(8);
-    fail(&format!(
-        "the C++ core needs symbols that a proc macro cannot have: {}; a flag in CXXFLAGS \
-         (or CXX, CXXFLAGS_<target>, HOST_CXXFLAGS) adds them: look for instrumentation such \
-         as -fsanitize, -fprofile-*, -fcoverage-*, -finstrument-* or -pg",
-        symbols.join(", ")
-    ))
+    symbols
 }
 
 /// Reads a variable that cargo sets for every run of a build script.
 fn cargo_var(var: &str) -> String {
     match env::var_os(var).map(OsString::into_string) {
         Some(Ok(value)) => value,
-        Some(Err(value)) => fail(&format!("{} is not valid UTF-8: {:?}", var, value)),
-        None => fail(&format!("{} is not set; is this running under cargo?", var)),
+        Some(Err(value)) => fail(&format!("{var} is not valid UTF-8: {value:?}")),
+        None => fail(&format!("{var} is not set; is this running under cargo?")),
     }
 }
 
 fn fail(message: &str) -> ! {
-    eprintln!("error: {}", message);
+    eprintln!("error: {message}");
     exit(1)
 }
 

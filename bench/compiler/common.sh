@@ -7,6 +7,7 @@ work="${MORVANE_BENCH_DIR:-$root/target/bench}"
 mkdir -p "$work"
 # shellcheck source=../../tools/debian-crates
 source "$root/tools/debian-crates"
+use_debian_crates
 
 build_morvane() {
   (cd "$root" && cargo build --quiet --lib)
