@@ -29,8 +29,9 @@
 #endif
 
 // The full product of two 64-bit numbers: a native 128-bit type, or MSVC's intrinsics for
-// its halves on 64-bit machines (which it evaluates only at run time, hence from 19.25,
-// which tells constant evaluation apart). Otherwise base::Uint128 multiplies 32-bit halves.
+// its halves on 64-bit machines, which it evaluates only at run time: from 19.25, whose
+// __builtin_is_constant_evaluated keeps constant expressions off them (older cl.exe has no
+// such builtin). Otherwise base::Uint128 multiplies 32-bit halves.
 #if defined(__SIZEOF_INT128__) && !defined(MORVANE_PORTABLE)
 #define MORVANE_HAVE_INT128 1
 #elif defined(_MSC_VER) && !defined(__clang__) && _MSC_VER >= 1925 && \
