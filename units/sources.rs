@@ -1,5 +1,6 @@
 //! Reads sources.txt, the list of the core's compilation units, for build.rs and its tests.
 
+use std::fmt::Write;
 use std::path::Path;
 
 /// A compilation unit: its sources, included into one file when there are several, compiled
@@ -12,7 +13,7 @@ pub struct Unit {
 
 impl Unit {
     /// Where the file that includes a unit of several sources is kept, relative to the root.
-    /// These files are in the repository rather than generated into OUT_DIR, so that the
+    /// These files are in the repository rather than generated into `OUT_DIR`, so that the
     /// compiler sees the same paths in every project and a shared compiler cache hits.
     pub fn unity_file(&self, index: usize) -> Option<String> {
         if self.sources.len() > 1 {
@@ -26,7 +27,8 @@ impl Unit {
     pub fn unity_text(&self) -> String {
         let mut text = String::from("// Written by tools/write-units from sources.txt.\n");
         for source in &self.sources {
-            text.push_str(&format!("#include \"{}\"\n", source));
+            // Writing to a String cannot fail.
+            let _ = writeln!(text, "#include \"{source}\"");
         }
         text
     }
@@ -77,24 +79,23 @@ pub fn parse_units(list: &str, root: &Path) -> Result<Vec<Unit>, String> {
         if first != "unit" {
             if let Some(extra) = words.next() {
                 return Err(format!(
-                    "{}: unexpected `{}` after a path; a line holds one path, and the level \
-                     goes on the `unit` line above it",
-                    at, extra
+                    "{at}: unexpected `{extra}` after a path; a line holds one path, and the level \
+                     goes on the `unit` line above it"
                 ));
             }
             if !root.join(first).is_file() {
-                return Err(format!("{}: `{}` is not a file", at, first));
+                return Err(format!("{at}: `{first}` is not a file"));
             }
             match units.last_mut() {
                 Some(unit) => unit.sources.push(first.to_string()),
-                None => return Err(format!("{}: `{}` comes before any `unit` line", at, first)),
+                None => return Err(format!("{at}: `{first}` comes before any `unit` line")),
             }
             continue;
         }
 
         let word = match words.next() {
             Some(word) => word,
-            None => return Err(format!("{}: `unit` needs a level, e.g. `unit -O2`", at)),
+            None => return Err(format!("{at}: `unit` needs a level, e.g. `unit -O2`")),
         };
         let mut level = None;
         for known in LEVELS {
@@ -106,17 +107,16 @@ pub fn parse_units(list: &str, root: &Path) -> Result<Vec<Unit>, String> {
             Some(level) => level,
             None => {
                 return Err(format!(
-                    "{}: unknown level `{}`; use -Og, -O1, -O2 or -O3",
-                    at, word
+                    "{at}: unknown level `{word}`; use -Og, -O1, -O2 or -O3"
                 ))
             }
         };
         if let Some(extra) = words.next() {
-            return Err(format!("{}: unexpected `{}` after the level", at, extra));
+            return Err(format!("{at}: unexpected `{extra}` after the level"));
         }
         if let Some(unit) = units.last() {
             if unit.sources.is_empty() {
-                return Err(format!("{}: the unit has no sources", header));
+                return Err(format!("{header}: the unit has no sources"));
             }
         }
         units.push(Unit {
@@ -127,9 +127,7 @@ pub fn parse_units(list: &str, root: &Path) -> Result<Vec<Unit>, String> {
     }
     match units.last() {
         None => Err(String::from("sources.txt names no sources")),
-        Some(unit) if unit.sources.is_empty() => {
-            Err(format!("{}: the unit has no sources", header))
-        }
+        Some(unit) if unit.sources.is_empty() => Err(format!("{header}: the unit has no sources")),
         Some(_) => Ok(units),
     }
 }
@@ -142,6 +140,13 @@ mod tests {
 
     fn root() -> &'static Path {
         Path::new(env!("CARGO_MANIFEST_DIR"))
+    }
+
+    /// Whether `name` is a C++ source file's, whatever the case of its extension.
+    fn is_cpp(name: &str) -> bool {
+        Path::new(name)
+            .extension()
+            .map_or(false, |e| e.eq_ignore_ascii_case("cpp"))
     }
 
     #[test]
@@ -209,13 +214,10 @@ mod tests {
         ];
         for (list, expected) in cases {
             match parse_units(list, root()) {
-                Ok(units) => panic!("{:?} gave {:?}", list, units),
+                Ok(units) => panic!("{list:?} gave {units:?}"),
                 Err(message) => assert!(
                     message.starts_with(expected),
-                    "{:?} gave {:?}, not {:?}",
-                    list,
-                    message,
-                    expected
+                    "{list:?} gave {message:?}, not {expected:?}"
                 ),
             }
         }
@@ -231,8 +233,7 @@ mod tests {
                 let text = fs::read_to_string(root().join(&file)).unwrap_or_default();
                 assert!(
                     text == unit.unity_text(),
-                    "{} does not match sources.txt; run tools/write-units",
-                    file
+                    "{file} does not match sources.txt; run tools/write-units"
                 );
                 expected.push(file);
             }
@@ -240,8 +241,8 @@ mod tests {
         let mut found = Vec::new();
         for entry in fs::read_dir(root().join("units")).unwrap() {
             let name = entry.unwrap().file_name().into_string().unwrap();
-            if name.ends_with(".cpp") {
-                found.push(format!("units/{}", name));
+            if is_cpp(&name) {
+                found.push(format!("units/{name}"));
             }
         }
         found.sort();
@@ -263,7 +264,7 @@ mod tests {
             for entry in fs::read_dir(root().join(dir)).unwrap() {
                 let name = entry.unwrap().file_name().into_string().unwrap();
                 let path = format!("{}/{}", dir.display(), name);
-                if name.ends_with(".cpp") && !found.contains(&path) {
+                if is_cpp(&name) && !found.contains(&path) {
                     found.push(path);
                 }
             }
