@@ -2,7 +2,7 @@
 //!
 //! The input crosses flat, groups' contents included: one array of tokens, each group's
 //! opening token counting the tokens it encloses, and one string of every text, with spans as
-//! indices into a table kept here (0 is the call site). Only its first PREFIX_TREES trees
+//! indices into a table kept here (0 is the call site). Only its first `PREFIX_TREES` trees
 //! cross at first; when the core answers that the rest matters, the rest is converted too and
 //! the core called again. The output comes back through one callback: as source text for the
 //! compiler to lex when every token of it is at the call site, which is how a successful
@@ -19,7 +19,7 @@ use std::borrow::Cow;
 use std::fmt::{Display, Write};
 use std::os::raw::{c_char, c_int, c_void};
 use std::panic::{self, AssertUnwindSafe};
-use std::{mem, slice};
+use std::{mem, ptr, slice};
 
 #[repr(u8)]
 pub enum Macro {
@@ -52,7 +52,7 @@ const NEEDS_WHOLE_INPUT: c_int = 2;
 const PREFIX_TREES: usize = 3;
 
 /// On an output token, the span's place with the call site's name resolution: the bit
-/// MORVANE_SPAN_RESOLVED_AT_CALL_SITE, which host/bridge.h asserts is this one too.
+/// `MORVANE_SPAN_RESOLVED_AT_CALL_SITE`, which host/bridge.h asserts is this one too.
 const RESOLVED_AT_CALL_SITE: u64 = 1 << 63;
 const _: () = assert!(RESOLVED_AT_CALL_SITE == 0x8000_0000_0000_0000);
 
@@ -132,7 +132,7 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
             outcome: Outcome::Pending,
         };
         let output = RawOutput {
-            context: &mut context as *mut Context as *mut c_void,
+            context: ptr::addr_of_mut!(context).cast(),
             tokens: on_tokens,
             text: on_text,
             failure: on_failure,
@@ -140,9 +140,9 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
         let stream = RawStream {
             tokens: input.tokens.as_ptr(),
             len: input.tokens.len(),
-            text: input.text.as_ptr() as *const c_char,
+            text: input.text.as_ptr().cast(),
             text_len: input.text.len(),
-            complete: complete as u8,
+            complete: u8::from(complete),
         };
         // SAFETY: the tokens and their text outlive the call, and `context` is only touched
         // through the callbacks until it returns.
@@ -180,13 +180,11 @@ impl Input {
         // Sized for the usual input, one literal, which then needs no reallocation.
         let mut spans = Vec::with_capacity(2);
         spans.push(Span::call_site());
-        let mut open = Vec::with_capacity(1);
-        open.push((input.into_iter(), 0));
         Input {
             spans,
             tokens: Vec::with_capacity(1),
             text: String::new(),
-            open,
+            open: vec![(input.into_iter(), 0)],
             trees: 0,
             next: None,
         }
@@ -296,7 +294,7 @@ fn token(kind: u8, span: u64) -> RawToken {
 fn push_text(text: &mut String, token: &mut RawToken, tree: &dyn Display) {
     token.text_start = text.len();
     // Writing to a String cannot fail.
-    let _ = write!(text, "{}", tree);
+    let _ = write!(text, "{tree}");
     token.text_len = text.len() - token.text_start;
 }
 
@@ -306,7 +304,7 @@ fn push_text(text: &mut String, token: &mut RawToken, tree: &dyn Display) {
 extern "C" fn on_tokens(context: *mut c_void, stream: *const RawStream) {
     // SAFETY: the core passes the context given to it and a stream whose tokens and text
     // are valid for the duration of this call.
-    let context = unsafe { &mut *(context as *mut Context) };
+    let context = unsafe { &mut *context.cast::<Context>() };
     let stream = unsafe { &*stream };
     let tokens: &[RawToken] = if stream.len == 0 {
         &[]
@@ -323,7 +321,7 @@ extern "C" fn on_tokens(context: *mut c_void, stream: *const RawStream) {
 
 extern "C" fn on_text(context: *mut c_void, text: *const c_char, len: usize) {
     // SAFETY: as in on_tokens.
-    let context = unsafe { &mut *(context as *mut Context) };
+    let context = unsafe { &mut *context.cast::<Context>() };
     // SAFETY: the core's text is valid while the callback runs.
     let bytes = unsafe { bytes_of(text, len) };
     let parsed = panic::catch_unwind(|| match std::str::from_utf8(bytes) {
@@ -339,7 +337,7 @@ extern "C" fn on_text(context: *mut c_void, text: *const c_char, len: usize) {
 
 extern "C" fn on_failure(context: *mut c_void, text: *const c_char, len: usize) {
     // SAFETY: as in on_tokens.
-    let context = unsafe { &mut *(context as *mut Context) };
+    let context = unsafe { &mut *context.cast::<Context>() };
     let text = unsafe { bytes_of(text, len) };
     context.outcome = Outcome::Failure(String::from_utf8_lossy(text).into_owned());
 }
@@ -350,7 +348,7 @@ unsafe fn bytes_of<'a>(text: *const c_char, len: usize) -> &'a [u8] {
     if len == 0 {
         return &[];
     }
-    slice::from_raw_parts(text as *const u8, len)
+    slice::from_raw_parts(text.cast::<u8>(), len)
 }
 
 /// The text of an output identifier or literal.
@@ -377,7 +375,7 @@ fn rebuild(tokens: &[RawToken], text: &[u8], spans: &[Span]) -> TokenStream {
                     BRACE => Delimiter::Brace,
                     BRACKET => Delimiter::Bracket,
                     NONE => Delimiter::None,
-                    delimiter => panic!("unknown output delimiter {}", delimiter),
+                    delimiter => panic!("unknown output delimiter {delimiter}"),
                 };
                 let content = trees.split_off(start).into_iter().collect();
                 let mut group = Group::new(delimiter, content);
@@ -402,7 +400,7 @@ fn rebuild(tokens: &[RawToken], text: &[u8], spans: &[Span]) -> TokenStream {
                 STRING => TokenTree::Literal(Literal::string(&text_of(text, raw))),
                 _ => TokenTree::Literal(text_of(text, raw).parse().expect("literal text")),
             },
-            kind => panic!("unknown output token kind {}", kind),
+            kind => panic!("unknown output token kind {kind}"),
         };
         if raw.span != 0 && raw.kind != IDENT {
             tree.set_span(span_of(spans, raw.span));

@@ -1,9 +1,15 @@
 //! Integer literals of any size as big-endian byte arrays, at compile time.
 //!
 //! [`bytes!`] and [`bytesmin!`] take one integer literal — decimal, hexadecimal (`0x`), octal
-//! (`0o`) or binary (`0b`), with `_` separators and a type suffix if you like — and expand to
-//! an array of `u8`, most significant byte first. The literal may be far wider than any
-//! integer type. Anything else is an ordinary compile error pointing at the offending token.
+//! (`0o`) or binary (`0b`), with `_` separators and any suffix (a type, which does not limit
+//! the value, or any identifier) — and expand to an array of `u8`, most significant byte
+//! first. The literal may be far wider than any integer type: a million digits work. Anything
+//! else is an ordinary compile error pointing at the offending token (see [Errors](#errors)).
+//!
+//! ```toml
+//! [dependencies]
+//! morvane = "0.1"
+//! ```
 //!
 //! ```
 //! const KEY: [u8; 4] = morvane::bytes!(0xdead_beef);
@@ -16,6 +22,45 @@
 //! assert_eq!(morvane::bytes!(0x0001), [0, 1]);
 //! assert_eq!(morvane::bytesmin!(0x0001), [1]);
 //! ```
+//!
+//! The expansion is an array of `u8` literals, so it goes wherever one does: in `const` and
+//! `static` items, in patterns, in `no_std` crates.
+//!
+//! ```
+//! use morvane::bytes;
+//!
+//! static MAGIC: [u8; 4] = bytes!(0x7f45_4c46);
+//!
+//! fn version(header: [u8; 2]) -> Option<u16> {
+//!     match header {
+//!         bytes!(0x0001) => Some(1),
+//!         bytes!(0x0100) => Some(256),
+//!         _ => None,
+//!     }
+//! }
+//!
+//! assert_eq!(&MAGIC, b"\x7fELF");
+//! assert_eq!(version([1, 0]), Some(256));
+//! assert_eq!(version([0, 2]), None);
+//! ```
+//!
+//! # Building
+//!
+//! The macros' logic is C++17, which the build script compiles with the
+//! [`cc`](https://docs.rs/cc) crate. Building needs Rust 1.65 or later and a C++17 compiler:
+//! GCC 9, clang 9, Apple clang 11 or MSVC 19.14 (Visual Studio 2017 15.7), or newer. The
+//! compiler is the one `cc` finds, from the most specific variable set: `CXX_<target>`,
+//! `CXX_<target_with_underscores>`, `HOST_CXX`, `CXX` (a launcher may lead it, as in
+//! `CXX="ccache c++"`), else the platform's usual compiler; likewise `CXXFLAGS` and `AR`.
+//!
+//! The core's own flags come after yours, so flags meant for your own code (sanitizers,
+//! coverage, profiling, LTO, a relocation model in `RUSTFLAGS`) still give a proc macro that
+//! the compiler loads; a standard
+//! below C++17 in `CXXFLAGS` stops the build with one line that says what the core needs.
+//! The proc macro links no C++ runtime library, whether the compiler brings libstdc++ or
+//! libc++. It is tested on x86-64, i686 and s390x Linux, and its C++ is also built for
+//! Windows (MSVC, mingw-w64) and macOS; elsewhere it is standard C++17, with a standard
+//! fallback for each compiler-specific part.
 //!
 //! # Errors
 //!

@@ -1,4 +1,4 @@
-//! Compiles every fixture in tests/compile_fail/ with rustc and checks its errors.
+//! Compiles every fixture in `tests/compile_fail/` with rustc and checks its errors.
 //!
 //! A fixture states each error it must produce on a line of its own:
 //!
@@ -14,16 +14,16 @@
 //! `//~ EDITIONS 2015 2018 2021 2024` names and the rustc under test knows. A line
 //! `//~ ANY COLUMN` leaves the columns unchecked: lines and messages must still match.
 //!
-//! Besides the files in tests/compile_fail/, the fixtures too large to keep in the repository
+//! Besides the files in `tests/compile_fail/`, the fixtures too large to keep in the repository
 //! are written out here (see support/generated.rs), and one of suffixes from newer Unicode
-//! that holds those the rustc under test lexes (see newer_unicode_suffixes); so are the errors
+//! that holds those the rustc under test lexes (see `newer_unicode_suffixes`); so are the errors
 //! that the crate's documentation and README show (see support/documented.rs). Each
-//! compilation must finish within TIME_LIMIT and exit as rustc does for errors, or for none:
+//! compilation must finish within `TIME_LIMIT` and exit as rustc does for errors, or for none:
 //! never crash or hang.
 //!
 //! The fixtures are compiled against a copy of the proc macro built here, from the crate's
 //! own sources and the C++ core that build.rs archived for this very test, in the directory
-//! build.rs names in MORVANE_CORE_LIB_DIR. Cargo's own artifact cannot be told apart
+//! build.rs names in `MORVANE_CORE_LIB_DIR`. Cargo's own artifact cannot be told apart
 //! reliably: the deps directory holds one build of the crate per way it was needed (as a
 //! root, as a dependency, per toolchain), all named libmorvane-<hash>, and nothing says which
 //! one this test belongs to. The rustc is `$RUSTC` if set (tools/test-rust sets it for each toolchain), else the one
@@ -42,8 +42,9 @@ use json::Json;
 use std::env;
 use std::env::consts::{DLL_PREFIX, DLL_SUFFIX, EXE_SUFFIX};
 use std::ffi::OsString;
-use std::fmt;
+use std::fmt::{self, Write};
 use std::fs::{self, File};
+use std::num::NonZeroUsize;
 use std::path::{Path, PathBuf};
 use std::process::{self, Command, Stdio};
 use std::sync::atomic::{AtomicUsize, Ordering};
@@ -60,25 +61,25 @@ fn fixtures_fail_with_exactly_their_errors() {
     let work =
         Path::new(env!("CARGO_TARGET_TMPDIR")).join(format!("compile_fail-{}", process::id()));
     fs::create_dir_all(&work).unwrap();
-    let morvane = work.join(format!("{}morvane{}", DLL_PREFIX, DLL_SUFFIX));
-    let invisible = work.join(format!("{}invisible{}", DLL_PREFIX, DLL_SUFFIX));
-    let failing = work.join(format!("{}failing{}", DLL_PREFIX, DLL_SUFFIX));
-    let negated = work.join(format!("{}negated{}", DLL_PREFIX, DLL_SUFFIX));
+    let morvane = work.join(format!("{DLL_PREFIX}morvane{DLL_SUFFIX}"));
+    let invisible = work.join(format!("{DLL_PREFIX}invisible{DLL_SUFFIX}"));
+    let failing = work.join(format!("{DLL_PREFIX}failing{DLL_SUFFIX}"));
+    let negated = work.join(format!("{DLL_PREFIX}negated{DLL_SUFFIX}"));
     let rustc = &rustc();
     let link_core = &core_link_args();
     thread::scope(|scope| {
         scope.spawn(|| build_proc_macro(rustc, "morvane", "src/lib.rs", &morvane, link_core));
         scope.spawn(|| {
             let source = "tests/support/failing.rs";
-            build_proc_macro(rustc, "failing", source, &failing, link_core)
+            build_proc_macro(rustc, "failing", source, &failing, link_core);
         });
         scope.spawn(|| {
             let source = "tests/support/invisible.rs";
-            build_proc_macro(rustc, "invisible", source, &invisible, &[])
+            build_proc_macro(rustc, "invisible", source, &invisible, &[]);
         });
         scope.spawn(|| {
             let source = "tests/support/negated.rs";
-            build_proc_macro(rustc, "negated", source, &negated, &[])
+            build_proc_macro(rustc, "negated", source, &negated, &[]);
         });
     });
 
@@ -92,11 +93,10 @@ fn fixtures_fail_with_exactly_their_errors() {
     let generated = work.join("generated");
     fs::create_dir_all(&generated).unwrap();
     for (name, source) in generated::fixtures() {
-        let path = generated.join(format!("{}.rs", name));
+        let path = generated.join(format!("{name}.rs"));
         assert!(
             !fixtures.iter().any(|f| f.file_stem() == path.file_stem()),
-            "{} is generated and committed",
-            name
+            "{name} is generated and committed"
         );
         fs::write(&path, source).unwrap();
         fixtures.push(path);
@@ -107,7 +107,7 @@ fn fixtures_fail_with_exactly_their_errors() {
     let documented = work.join("documented");
     fs::create_dir_all(&documented).unwrap();
     for (name, source) in documented::fixtures(Path::new(ROOT)) {
-        let path = documented.join(format!("{}.rs", name));
+        let path = documented.join(format!("{name}.rs"));
         fs::write(&path, source).unwrap();
         fixtures.push(path);
     }
@@ -135,7 +135,7 @@ fn fixtures_fail_with_exactly_their_errors() {
     // As many rustc at a time as there are processors: the million-digit fixtures take
     // a few hundred megabytes and seconds each, and all at once they would strain a small
     // machine towards the time limit.
-    let workers = thread::available_parallelism().map_or(1, |n| n.get());
+    let workers = thread::available_parallelism().map_or(1, NonZeroUsize::get);
     let (work, libraries, next) = (
         &work,
         &[&morvane, &invisible, &failing, &negated],
@@ -183,7 +183,7 @@ fn named_editions(source: &str) -> Vec<&'static str> {
             "2018" => "2018",
             "2021" => "2021",
             "2024" => "2024",
-            _ => panic!("unknown edition {:?}", word),
+            _ => panic!("unknown edition {word:?}"),
         })
         .collect()
 }
@@ -200,7 +200,7 @@ fn known_editions(rustc: &Path) -> Vec<&'static str> {
         .nth(1)
         .and_then(|v| v.split('.').nth(1))
         .and_then(|minor| minor.parse::<u32>().ok())
-        .unwrap_or_else(|| panic!("unexpected rustc version {:?}", version));
+        .unwrap_or_else(|| panic!("unexpected rustc version {version:?}"));
     let mut known = vec!["2015", "2018", "2021"];
     if minor >= 85 {
         known.push("2024");
@@ -220,11 +220,9 @@ fn newer_unicode_suffixes(rustc: &Path, work: &Path) -> String {
     ];
     let mut fixture = String::from("use morvane::{bytes, bytesmin};\n");
     for (i, suffix) in suffixes.iter().enumerate() {
-        let probe = work.join(format!("newer_unicode_probe_{}.rs", i));
-        let one_literal = format!(
-            "macro_rules! one {{ ($l:literal) => {{}}; }}\none!(1{});\n",
-            suffix
-        );
+        let probe = work.join(format!("newer_unicode_probe_{i}.rs"));
+        let one_literal =
+            format!("macro_rules! one {{ ($l:literal) => {{}}; }}\none!(1{suffix});\n");
         fs::write(&probe, one_literal).unwrap();
         let lexed = Command::new(rustc)
             .args([
@@ -243,14 +241,12 @@ fn newer_unicode_suffixes(rustc: &Path, work: &Path) -> String {
             .unwrap_or_else(|e| panic!("cannot run {}: {}", rustc.display(), e))
             .success();
         if lexed {
-            fixture += &format!(
-                "const _: () = assert!(matches!(bytes!(0x01{}), [1]));\n",
-                suffix
-            );
-            fixture += &format!(
-                "const _: () = assert!(matches!(bytesmin!(300{}), [1, 44]));\n",
-                suffix
-            );
+            writeln!(
+                fixture,
+                "const _: () = assert!(matches!(bytes!(0x01{suffix}), [1]));\n\
+                 const _: () = assert!(matches!(bytesmin!(300{suffix}), [1, 44]));"
+            )
+            .unwrap();
         }
     }
     fixture
@@ -262,7 +258,7 @@ fn rustc() -> PathBuf {
         return rustc.into();
     }
     if let Some(cargo) = env::var_os("CARGO") {
-        let beside = Path::new(&cargo).with_file_name(format!("rustc{}", EXE_SUFFIX));
+        let beside = Path::new(&cargo).with_file_name(format!("rustc{EXE_SUFFIX}"));
         if beside.is_file() {
             return beside;
         }
@@ -335,7 +331,7 @@ fn check_fixture(rustc: &Path, job: &Job, work: &Path, proc_macros: &[&PathBuf])
     let mut expected: Vec<Expected> = source
         .lines()
         .filter_map(|line| line.trim().strip_prefix("//~ ERROR "))
-        .map(|text| parse_expectation(text).unwrap_or_else(|| panic!("{}: bad {:?}", name, text)))
+        .map(|text| parse_expectation(text).unwrap_or_else(|| panic!("{name}: bad {text:?}")))
         .collect();
     expected.sort();
 
@@ -349,7 +345,7 @@ fn check_fixture(rustc: &Path, job: &Job, work: &Path, proc_macros: &[&PathBuf])
             .arg(format!("{}={}", crate_name, library.display()));
     }
     // Into a file rather than a pipe, so that a hung rustc can be waited for with a limit.
-    let stderr = work.join(format!("{}.stderr", name));
+    let stderr = work.join(format!("{name}.stderr"));
     rustc
         .current_dir(ROOT)
         .args([
@@ -378,18 +374,57 @@ fn check_fixture(rustc: &Path, job: &Job, work: &Path, proc_macros: &[&PathBuf])
         if started.elapsed() > TIME_LIMIT {
             child.kill().unwrap();
             child.wait().unwrap();
-            return Some(format!("{}: rustc took over {:?}", name, TIME_LIMIT));
+            return Some(format!("{name}: rustc took over {TIME_LIMIT:?}"));
         }
         thread::sleep(Duration::from_millis(10));
     };
     println!("{}: {:.2} s", name, started.elapsed().as_secs_f64());
 
-    let mut actual = Vec::new();
+    let (mut actual, rendered) = match reported_errors(&fs::read_to_string(&stderr).unwrap()) {
+        Ok(reported) => reported,
+        Err(e) => return Some(format!("{name}: {e}")),
+    };
+    if source.lines().any(|line| line.trim() == "//~ ANY COLUMN") {
+        for error in actual.iter_mut().chain(expected.iter_mut()) {
+            error.first = 0;
+            error.last = 0;
+        }
+        expected.sort();
+    }
+    actual.sort();
+    if actual == expected {
+        // 1 is rustc's status for errors; a crash or an internal compiler error gives another.
+        #[allow(clippy::bool_to_int_with_if)] // an exit status, not a count
+        let want = if expected.is_empty() { 0 } else { 1 };
+        if status.code() == Some(want) {
+            return None;
+        }
+        return Some(format!("{name}: rustc exited with {status}, not {want}"));
+    }
+    let list = |errors: &[Expected]| {
+        errors.iter().fold(String::new(), |mut list, e| {
+            writeln!(list, "    {e}").unwrap();
+            list
+        })
+    };
+    Some(format!(
+        "{} (edition {}): errors differ\n  expected:\n{}  got:\n{}  rustc said:\n{}",
+        fixture.display(),
+        job.edition,
+        list(&expected),
+        list(&actual),
+        clip(&rendered)
+    ))
+}
+
+/// The errors among rustc's JSON diagnostics, and the text rustc would have shown for them.
+fn reported_errors(diagnostics: &str) -> Result<(Vec<Expected>, String), String> {
+    let mut errors = Vec::new();
     let mut rendered = String::new();
-    for line in fs::read_to_string(&stderr).unwrap().lines() {
+    for line in diagnostics.lines() {
         let diagnostic = match Json::parse(line) {
             Ok(json) => json,
-            Err(e) => return Some(format!("{}: rustc printed {:?} ({})", name, clip(line), e)),
+            Err(e) => return Err(format!("rustc printed {:?} ({})", clip(line), e)),
         };
         let message = diagnostic
             .get("message")
@@ -424,10 +459,10 @@ fn check_fixture(rustc: &Path, job: &Job, work: &Path, proc_macros: &[&PathBuf])
             if child.get("level").and_then(Json::as_str) == Some("help")
                 && text.starts_with("message: ")
             {
-                message = format!("{} ({})", message, text);
+                message = format!("{message} ({text})");
             }
         }
-        actual.push(Expected {
+        errors.push(Expected {
             line: number("line_start"),
             first: number("column_start"),
             last_line: number("line_end"),
@@ -436,35 +471,7 @@ fn check_fixture(rustc: &Path, job: &Job, work: &Path, proc_macros: &[&PathBuf])
             message,
         });
     }
-    if source.lines().any(|line| line.trim() == "//~ ANY COLUMN") {
-        for error in actual.iter_mut().chain(expected.iter_mut()) {
-            error.first = 0;
-            error.last = 0;
-        }
-        expected.sort();
-    }
-    actual.sort();
-    if actual == expected {
-        // 1 is rustc's status for errors; a crash or an internal compiler error gives another.
-        let want = if expected.is_empty() { 0 } else { 1 };
-        if status.code() == Some(want) {
-            return None;
-        }
-        return Some(format!(
-            "{}: rustc exited with {}, not {}",
-            name, status, want
-        ));
-    }
-    let list =
-        |errors: &[Expected]| -> String { errors.iter().map(|e| format!("    {}\n", e)).collect() };
-    Some(format!(
-        "{} (edition {}): errors differ\n  expected:\n{}  got:\n{}  rustc said:\n{}",
-        fixture.display(),
-        job.edition,
-        list(&expected),
-        list(&actual),
-        clip(&rendered)
-    ))
+    Ok((errors, rendered))
 }
 
 /// At most a few lines' worth of `text`: the fixtures' lines run to a million characters.

@@ -1,5 +1,6 @@
 //! Reads sources.txt, the list of the core's compilation units, for build.rs and its tests.
 
+use std::fmt::Write;
 use std::path::Path;
 
 /// A compilation unit: its sources, included into one file when there are several, compiled
@@ -26,9 +27,8 @@ impl Unit {
     pub fn unity_text(&self) -> String {
         let mut text = String::from("// Written by tools/write-units from sources.txt.\n");
         for source in &self.sources {
-            text.push_str("#include \"");
-            text.push_str(source);
-            text.push_str("\"\n");
+            // Writing to a String cannot fail.
+            let _ = writeln!(text, "#include \"{source}\"");
         }
         text
     }
@@ -142,6 +142,13 @@ mod tests {
         Path::new(env!("CARGO_MANIFEST_DIR"))
     }
 
+    /// Whether `name` is a C++ source file's, whatever the case of its extension.
+    fn is_cpp(name: &str) -> bool {
+        Path::new(name)
+            .extension()
+            .map_or(false, |e| e.eq_ignore_ascii_case("cpp"))
+    }
+
     #[test]
     fn units_keep_their_level_sources_and_order() {
         let list =
@@ -234,7 +241,7 @@ mod tests {
         let mut found = Vec::new();
         for entry in fs::read_dir(root().join("units")).unwrap() {
             let name = entry.unwrap().file_name().into_string().unwrap();
-            if name.ends_with(".cpp") {
+            if is_cpp(&name) {
                 found.push(format!("units/{name}"));
             }
         }
@@ -257,7 +264,7 @@ mod tests {
             for entry in fs::read_dir(root().join(dir)).unwrap() {
                 let name = entry.unwrap().file_name().into_string().unwrap();
                 let path = format!("{}/{}", dir.display(), name);
-                if name.ends_with(".cpp") && !found.contains(&path) {
+                if is_cpp(&name) && !found.contains(&path) {
                     found.push(path);
                 }
             }

@@ -13,6 +13,7 @@
 //! and those columns. README's errors block, lines of a use and its message, becomes one
 //! fixture whose messages are checked line by line, at any column.
 
+use std::fmt::Write;
 use std::fs;
 use std::path::Path;
 
@@ -71,12 +72,9 @@ fn lib_examples(source: &str) -> Vec<(String, String)> {
 
 /// The fixture for the example whose fence is on line `start` of src/lib.rs.
 fn example(start: usize, lines: &[String]) -> (String, String) {
-    let name = format!("lib_rs_{}", start);
+    let name = format!("lib_rs_{start}");
     // Two lines before the example's first: the example's line n is the fixture's n + 2.
-    let mut fixture = format!(
-        "// The example at src/lib.rs:{}.\npub fn example() {{\n",
-        start
-    );
+    let mut fixture = format!("// The example at src/lib.rs:{start}.\npub fn example() {{\n");
     let mut expectations = Vec::new();
     let mut code_line = None;
     for (n, line) in lines.iter().enumerate() {
@@ -85,16 +83,15 @@ fn example(start: usize, lines: &[String]) -> (String, String) {
         match carets(line) {
             Some((first, last, message)) => {
                 let at =
-                    code_line.unwrap_or_else(|| panic!("{}: carets with no code above them", name));
-                expectations.push(format!("//~ ERROR {}:{}-{} {}", at, first, last, message));
+                    code_line.unwrap_or_else(|| panic!("{name}: carets with no code above them"));
+                expectations.push(format!("//~ ERROR {at}:{first}-{last} {message}"));
             }
             None => code_line = Some(n + 3),
         }
     }
     assert!(
         !expectations.is_empty(),
-        "src/lib.rs:{}: a compile_fail example must state its error in carets under the code",
-        start
+        "src/lib.rs:{start}: a compile_fail example must state its error in carets under the code"
     );
     fixture += "}\n";
     for expectation in expectations {
@@ -133,7 +130,7 @@ fn readme_errors(readme: &str) -> String {
             Some(parts) => parts,
             None => continue,
         };
-        fixture += &format!("    let _ = morvane::{};\n", call.trim_end());
+        writeln!(fixture, "    let _ = morvane::{};", call.trim_end()).unwrap();
         let at = fixture.lines().count();
         expectations.push(format!("//~ ERROR {}:0-0 {}", at, message.trim()));
     }

@@ -8,7 +8,7 @@
 //! FNV-1a hash of all of them. The hash is taken in chunks, each its own constant, because
 //! the oldest supported compiler stops a constant's evaluation after a million steps.
 //!
-//! MORVANE_FIXTURE_SCALE=N divides every one of those sizes by N, for a rustc that runs
+//! `MORVANE_FIXTURE_SCALE=N` divides every one of those sizes by N, for a rustc that runs
 //! several times slower (under emulation); unset, it is 1.
 
 /// Every generated fixture: its name and its source.
@@ -33,17 +33,14 @@ const FNV_PRIME: u64 = 0x100_0000_01b3;
 /// Bytes hashed by one constant: well within the step limit.
 const HASH_CHUNK: usize = 50_000;
 
-/// `n`, divided by MORVANE_FIXTURE_SCALE; at least 2, so that `sized(n) - 1` leading zeros
+/// `n`, divided by `MORVANE_FIXTURE_SCALE`; at least 2, so that `sized(n) - 1` leading zeros
 /// are still some.
 fn sized(n: usize) -> usize {
     let scale = match std::env::var("MORVANE_FIXTURE_SCALE").as_deref() {
         Err(_) | Ok("") => 1,
         Ok(text) => match text.parse::<usize>() {
             Ok(scale) if scale > 0 => scale,
-            _ => panic!(
-                "MORVANE_FIXTURE_SCALE={:?} is not a whole number above 0",
-                text
-            ),
+            _ => panic!("MORVANE_FIXTURE_SCALE={text:?} is not a whole number above 0"),
         },
     };
     (n / scale).max(2)
@@ -56,11 +53,16 @@ fn decimal_bytes(digits: &str) -> Vec<u8> {
     // unoptimised code, which under emulation is slow.
     let mut limbs: Vec<u64> = vec![0];
     for chunk in digits.as_bytes().chunks(19) {
-        let mut carry = chunk.iter().fold(0u64, |n, &d| n * 10 + (d - b'0') as u64);
-        let base = 10u128.pow(chunk.len() as u32);
-        for limb in limbs.iter_mut() {
-            let t = *limb as u128 * base + carry as u128;
-            *limb = t as u64;
+        let mut carry = chunk
+            .iter()
+            .fold(0u64, |n, &d| n * 10 + u64::from(d - b'0'));
+        let base = 10u128.pow(u32::try_from(chunk.len()).unwrap());
+        for limb in &mut limbs {
+            let t = u128::from(*limb) * base + u128::from(carry);
+            // The low half is the limb's new value, the high half carries.
+            #[allow(clippy::cast_possible_truncation)]
+            let low = t as u64;
+            *limb = low;
             carry = (t >> 64) as u64;
         }
         if carry != 0 {
@@ -73,6 +75,7 @@ fn decimal_bytes(digits: &str) -> Vec<u8> {
 }
 
 /// What an expansion must come to.
+#[derive(Clone, Copy)]
 struct Bytes {
     len: usize,
     first: u8,
@@ -87,13 +90,13 @@ impl Bytes {
             first: bytes[0],
             last: bytes[bytes.len() - 1],
             hash: bytes.iter().fold(FNV_OFFSET, |hash, &b| {
-                (hash ^ b as u64).wrapping_mul(FNV_PRIME)
+                (hash ^ u64::from(b)).wrapping_mul(FNV_PRIME)
             }),
         }
     }
 
     /// What a decimal literal of a million digits must come to, `full` as computed with
-    /// Python; a literal made smaller by MORVANE_FIXTURE_SCALE gets its bytes computed here.
+    /// Python; a literal made smaller by `MORVANE_FIXTURE_SCALE` gets its bytes computed here.
     fn of_million_digits(digits: &str, full: Bytes) -> Bytes {
         if digits.len() == 1_000_000 {
             full
@@ -116,7 +119,7 @@ impl Source {
             text: String::new(),
             lines: 0,
         };
-        source.line(&format!("// {}", about));
+        source.line(&format!("// {about}"));
         source.line("#![allow(dead_code)]");
         if !attributes.is_empty() {
             source.line(attributes);
@@ -127,8 +130,7 @@ impl Source {
         source.line("    let mut i = from;");
         source.line("    while i < to {");
         source.line(&format!(
-            "        hash = (hash ^ bytes[i] as u64).wrapping_mul({:#x});",
-            FNV_PRIME
+            "        hash = (hash ^ bytes[i] as u64).wrapping_mul({FNV_PRIME:#x});"
         ));
         source.line("        i += 1;");
         source.line("    }");
@@ -154,9 +156,9 @@ impl Source {
             last,
             hash,
         } = bytes;
-        self.line(&format!("const {}: [u8; {}] = {};", name, len, expansion));
+        self.line(&format!("const {name}: [u8; {len}] = {expansion};"));
         if len == 1 {
-            self.line(&format!("const _: () = assert!({}[0] == {});", name, first));
+            self.line(&format!("const _: () = assert!({name}[0] == {first});"));
         } else {
             self.line(&format!(
                 "const _: () = assert!({}[0] == {} && {}[{}] == {});",
@@ -167,19 +169,15 @@ impl Source {
                 last
             ));
         }
-        let mut previous = format!("{:#x}", FNV_OFFSET);
+        let mut previous = format!("{FNV_OFFSET:#x}");
         for (chunk, from) in (0..len).step_by(HASH_CHUNK).enumerate() {
             let to = len.min(from + HASH_CHUNK);
             self.line(&format!(
-                "const {}_{}: u64 = fnv(&{}, {}, {}, {});",
-                name, chunk, name, from, to, previous
+                "const {name}_{chunk}: u64 = fnv(&{name}, {from}, {to}, {previous});"
             ));
-            previous = format!("{}_{}", name, chunk);
+            previous = format!("{name}_{chunk}");
         }
-        self.line(&format!(
-            "const _: () = assert!({} == {:#x});",
-            previous, hash
-        ));
+        self.line(&format!("const _: () = assert!({previous} == {hash:#x});"));
     }
 
     /// Opens the function that holds the failing calls.
@@ -190,14 +188,11 @@ impl Source {
 
     /// `let _ = OPEN OFFENDER REST);`, and the expectation of `message` at `offender`.
     fn fails(&mut self, open: &str, offender: &str, rest: &str, message: &str) {
-        let before = format!("    let _ = {}", open);
-        let line = self.line(&format!("{}{}{});", before, offender, rest));
+        let before = format!("    let _ = {open}");
+        let line = self.line(&format!("{before}{offender}{rest});"));
         let first = before.chars().count() + 1;
         let last = first + offender.chars().count() - 1;
-        self.line(&format!(
-            "    //~ ERROR {}:{}-{} {}",
-            line, first, last, message
-        ));
+        self.line(&format!("    //~ ERROR {line}:{first}-{last} {message}"));
     }
 
     fn end_errors(mut self) -> String {
@@ -218,7 +213,7 @@ fn decimal_million() -> String {
         hash: 0x4d43_1bf3_61d2_4116,
     };
     let bytes = Bytes::of_million_digits(&ten, full);
-    source.expands("TEN", &format!("morvane::bytesmin!({})", ten), bytes);
+    source.expands("TEN", &format!("morvane::bytesmin!({ten})"), bytes);
     source.begin_errors();
     source.fails("morvane::bytes!(", "-", &ten, "negative values unsupported");
     source.fails(
@@ -241,7 +236,7 @@ fn decimal_million_nines() -> String {
         hash: 0x34a6_778b_631b_96bd,
     };
     let bytes = Bytes::of_million_digits(&nines, full);
-    source.expands("NINES", &format!("morvane::bytes!({})", nines), bytes);
+    source.expands("NINES", &format!("morvane::bytes!({nines})"), bytes);
     source.text
 }
 
@@ -265,18 +260,18 @@ fn hex_million_zeros() -> String {
     *padded.last_mut().unwrap() = 1;
     source.expands(
         "PADDED",
-        &format!("morvane::bytes!({})", one),
+        &format!("morvane::bytes!({one})"),
         Bytes::of(&padded),
     );
     source.expands(
         "ONE",
-        &format!("morvane::bytesmin!({})", one),
+        &format!("morvane::bytesmin!({one})"),
         Bytes::of(&[1]),
     );
     let zero = format!("0x{}", "0".repeat(sized(1_000_000)));
     source.expands(
         "ZERO",
-        &format!("morvane::bytesmin!({})", zero),
+        &format!("morvane::bytesmin!({zero})"),
         Bytes::of(&[0]),
     );
     let mut odd = vec![0xff; sized(500_000)];
@@ -321,28 +316,28 @@ fn underscores() -> String {
     let all = "_".repeat(2 * sized(50_000));
     source.expands(
         "HEX",
-        &format!("morvane::bytes!(0x{}1{})", half, half),
+        &format!("morvane::bytes!(0x{half}1{half})"),
         Bytes::of(&[1]),
     );
     source.expands(
         "DECIMAL",
-        &format!("morvane::bytesmin!(1{})", all),
+        &format!("morvane::bytesmin!(1{all})"),
         Bytes::of(&[1]),
     );
     source.expands(
         "TEN",
-        &format!("morvane::bytes!(1{}0{})", half, half),
+        &format!("morvane::bytes!(1{half}0{half})"),
         Bytes::of(&[10]),
     );
     source.expands(
         "BINARY",
-        &format!("morvane::bytes!(0b{}1{}u8)", half, half),
+        &format!("morvane::bytes!(0b{half}1{half}u8)"),
         Bytes::of(&[1]),
     );
     source.begin_errors();
     source.fails(
         "morvane::bytes!(",
-        &format!("0o{}01", all),
+        &format!("0o{all}01"),
         "",
         "leading zeros are not preserved or supported on integer literals in octal form",
     );
@@ -358,7 +353,7 @@ fn long_suffix() -> String {
     );
     source.expands(
         "DECIMAL",
-        &format!("morvane::bytesmin!({})", decimal),
+        &format!("morvane::bytesmin!({decimal})"),
         Bytes::of(&[1]),
     );
     source.expands(
@@ -422,8 +417,8 @@ fn nested_groups() -> String {
     source.begin_errors();
     // A stray group is pointed at as a whole, here over two lines.
     let before = "    let _ = morvane::bytes!(5 ";
-    let line = source.line(&format!("{}{}", before, open));
-    source.line(&format!("    {});", close));
+    let line = source.line(&format!("{before}{open}"));
+    source.line(&format!("    {close});"));
     source.line(&format!(
         "    //~ ERROR {}:{}-{}:{} unexpected token",
         line,
@@ -458,37 +453,35 @@ fn forwarding() -> String {
         "#![recursion_limit = \"2000\"]",
     );
     for (name, fragment) in [("forward_expr", "expr"), ("forward_literal", "literal")] {
-        source.line(&format!("macro_rules! {} {{", name));
+        source.line(&format!("macro_rules! {name} {{"));
         source.line(&format!(
-            "    ($m:ident [] $x:{}) => {{ morvane::$m!($x) }};",
-            fragment
+            "    ($m:ident [] $x:{fragment}) => {{ morvane::$m!($x) }};"
         ));
         source.line(&format!(
-            "    ($m:ident [@ $($n:tt)*] $x:{}) => {{ {}!($m [$($n)*] $x) }};",
-            fragment, name
+            "    ($m:ident [@ $($n:tt)*] $x:{fragment}) => {{ {name}!($m [$($n)*] $x) }};"
         ));
         source.line("}");
     }
     let levels = format!("[{}]", vec!["@"; sized(1000)].join(" "));
     source.expands(
         "EXPR",
-        &format!("forward_expr!(bytes {} 0x0102)", levels),
+        &format!("forward_expr!(bytes {levels} 0x0102)"),
         Bytes::of(&[1, 2]),
     );
     source.expands(
         "LITERAL",
-        &format!("forward_literal!(bytesmin {} 0x0001)", levels),
+        &format!("forward_literal!(bytesmin {levels} 0x0001)"),
         Bytes::of(&[1]),
     );
     source.begin_errors();
     source.fails(
-        &format!("forward_expr!(bytesmin {} ", levels),
+        &format!("forward_expr!(bytesmin {levels} "),
         "-",
         "7",
         "negative values unsupported",
     );
     source.fails(
-        &format!("forward_literal!(bytes {} ", levels),
+        &format!("forward_literal!(bytes {levels} "),
         "-",
         "0x1",
         "negative values unsupported",

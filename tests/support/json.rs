@@ -40,6 +40,8 @@ impl Json {
 
     pub fn as_u64(&self) -> Option<u64> {
         match self {
+            // rustc's lines and columns: whole numbers, exact in an f64.
+            #[allow(clippy::cast_possible_truncation, clippy::cast_sign_loss)]
             Json::Number(n) => Some(*n as u64),
             _ => None,
         }
@@ -72,7 +74,7 @@ impl JsonParser<'_> {
     fn eat(&mut self, byte: u8) -> bool {
         self.skip_space();
         let found = self.text.get(self.at) == Some(&byte);
-        self.at += found as usize;
+        self.at += usize::from(found);
         found
     }
 
@@ -143,7 +145,7 @@ impl JsonParser<'_> {
                 number
                     .parse()
                     .map(Json::Number)
-                    .map_err(|_| format!("bad value at {}", start))
+                    .map_err(|_| format!("bad value at {start}"))
             }
         }
     }
