@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Clean `cargo build` of a user crate that depends on morvane as committed at each REV, built
+# as a registry dependency is (not incrementally). The runs interleave: each round builds
+# every revision once, in an order that rotates, so that the machine's swings fall on all of
+# them alike. Prints each revision's median, min and max, and its median over the first's.
+# With --contended the user crate also depends on a crate of generated code, optimised, whose
+# codegen runs on many threads through cargo's jobserver while morvane's build script runs.
+# --cpus LIST pins the builds to those CPUs (taskset), for a machine with fewer cores.
+#   bench/compiler/build_variants.sh [--runs N] [-j JOBS] [--contended] [--cpus LIST] REV...
+source "$(dirname "$0")/common.sh"
+runs=5
+jobs=""
+contended=0
+cpus=""
+revs=()
+while (($#)); do
+  case "$1" in
+    --runs) runs="$2"; shift 2 ;;
+    -j) jobs="$2"; shift 2 ;;
+    --contended) contended=1; shift ;;
+    --cpus) cpus="$2"; shift 2 ;;
+    *) revs+=("$1"); shift ;;
+  esac
+done
+((${#revs[@]})) || { echo "usage: $0 [--runs N] [-j JOBS] [--contended] [--cpus LIST] REV..." >&2; exit 1; }
+[ -z "$cpus" ] || need taskset util-linux
+
+variants="$work/variants"
+mkdir -p "$variants"
+
+# Big enough that its codegen, on every token it gets, outlasts morvane's build script.
+heavy="$variants/heavy"
+if [ ! -f "$heavy/src/lib.rs" ]; then
+  mkdir -p "$heavy/src"
+  printf '%s\n' '[package]' 'name = "heavy"' 'version = "0.1.0"' 'edition = "2021"' \
+    >"$heavy/Cargo.toml"
+  python3 - "$heavy/src/lib.rs" <<'PY'
+import sys
+with open(sys.argv[1], "w") as f:
+    for m in range(60):
+        f.write(f"pub mod m{m} {{\n")
+        for i in range(m, 3000, 60):
+            f.write(f"""pub fn f{i}(x: u64) -> u64 {{
+    let mut a = x ^ {i};
+    for k in 0..{i % 7 + 3} {{
+        a = a.wrapping_mul(0x9E37_79B9_7F4A_7C15).rotate_left(k) ^ (a >> 3);
+    }}
+    match a % 5 {{
+        0 => a.wrapping_add({i}),
+        1 => a.wrapping_sub({i * 3}),
+        2 => a / {i % 13 + 1},
+        3 => a.count_ones() as u64 + {i},
+        _ => a ^ {i * 7},
+    }}
+}}
+""")
+        f.write("}\n")
+PY
+fi
+
+names=()
+for rev in "${revs[@]}"; do
+  hash="$(git -C "$root" rev-parse --short "$rev")"
+  src="$variants/src-$hash"
+  if [ ! -d "$src" ]; then
+    mkdir -p "$src"
+    git -C "$root" archive "$hash" | tar -x -C "$src"
+  fi
+  user="$variants/user-$hash-$contended"
+  mkdir -p "$user/src"
+  {
+    printf '%s\n' '[package]' 'name = "user"' 'version = "0.1.0"' 'edition = "2021"' '' \
+      '[dependencies]' "morvane = { path = \"$src\" }"
+    if ((contended)); then
+      printf '%s\n' "heavy = { path = \"$heavy\" }" '' '[profile.dev.package.heavy]' \
+        'opt-level = 2'
+    fi
+    printf '%s\n' '' '[workspace]'
+  } >"$user/Cargo.toml"
+  echo 'pub const KEY: [u8; 2] = morvane::bytes!(0x0001);' >"$user/src/lib.rs"
+  # Resolves the lock file and fills the caches outside the timed runs.
+  cargo build --quiet --manifest-path "$user/Cargo.toml"
+  names+=("$hash")
+done
+
+times="$work/variants/times-$jobs-$contended.txt"
+: >"$times"
+flag=""
+[ -z "$jobs" ] || flag="-j $jobs"
+pin=""
+[ -z "$cpus" ] || pin="taskset -c $cpus"
+for ((round = 0; round < runs; round++)); do
+  for ((i = 0; i < ${#names[@]}; i++)); do
+    hash="${names[$(((i + round) % ${#names[@]}))]}"
+    user="$variants/user-$hash-$contended"
+    rm -rf "$user/target"
+    start="$(date +%s.%N)"
+    # shellcheck disable=SC2086
+    CARGO_INCREMENTAL=0 $pin cargo build --quiet $flag --manifest-path "$user/Cargo.toml"
+    end="$(date +%s.%N)"
+    echo "$hash $start $end" >>"$times"
+  done
+done
+
+python3 - "$times" "${jobs:-default}" "$contended" "${cpus:-all}" "${names[@]}" <<'PY'
+import statistics, sys
+times = {}
+for line in open(sys.argv[1]):
+    name, start, end = line.split()
+    times.setdefault(name, []).append(float(end) - float(start))
+names = sys.argv[5:]
+first = statistics.median(times[names[0]])
+what = "with a contending crate" if sys.argv[3] == "1" else "alone"
+print(f"clean cargo build, jobs {sys.argv[2]}, cpus {sys.argv[4]}, {what}:")
+for name in names:
+    t = times[name]
+    m = statistics.median(t)
+    print(f"  {name}  median {m:.2f}s (min {min(t):.2f}, max {max(t):.2f}, {len(t)} runs)  "
+          f"ratio {m / first:.3f}")
+PY
