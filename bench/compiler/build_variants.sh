@@ -4,9 +4,12 @@
 # every revision once, in an order that rotates, so that the machine's swings fall on all of
 # them alike. Prints each revision's median, min and max, and its median over the first's.
 # With --contended the user crate also depends on a crate of generated code, optimised, whose
-# codegen runs on many threads through cargo's jobserver while morvane's build script runs.
-# --cpus LIST pins the builds to those CPUs (taskset), for a machine with fewer cores.
-#   bench/compiler/build_variants.sh [--runs N] [-j JOBS] [--contended] [--cpus LIST] REV...
+# codegen runs on many threads through cargo's jobserver; with --contended-make, on a crate
+# whose build script runs make on cargo's jobserver to compile 60 C files, starting before
+# morvane's build script and ending after it at any number of jobs. --cpus LIST pins the
+# builds to those CPUs (taskset), for a machine with fewer cores.
+#   bench/compiler/build_variants.sh [--runs N] [-j JOBS] [--contended | --contended-make]
+#     [--cpus LIST] REV...
 source "$(dirname "$0")/common.sh"
 runs=5
 jobs=""
@@ -18,12 +21,17 @@ while (($#)); do
     --runs) runs="$2"; shift 2 ;;
     -j) jobs="$2"; shift 2 ;;
     --contended) contended=1; shift ;;
+    --contended-make) contended=2; shift ;;
     --cpus) cpus="$2"; shift 2 ;;
     *) revs+=("$1"); shift ;;
   esac
 done
-((${#revs[@]})) || { echo "usage: $0 [--runs N] [-j JOBS] [--contended] [--cpus LIST] REV..." >&2; exit 1; }
+((${#revs[@]})) || {
+  echo "usage: $0 [--runs N] [-j JOBS] [--contended | --contended-make] [--cpus LIST] REV..." >&2
+  exit 1
+}
 [ -z "$cpus" ] || need taskset util-linux
+((contended != 2)) || need make make
 
 variants="$work/variants"
 mkdir -p "$variants"
@@ -58,6 +66,56 @@ with open(sys.argv[1], "w") as f:
 PY
 fi
 
+csys="$variants/csys"
+if [ ! -f "$csys/build.rs" ]; then
+  mkdir -p "$csys/src"
+  printf '%s\n' '[package]' 'name = "csys"' 'version = "0.1.0"' 'edition = "2021"' \
+    >"$csys/Cargo.toml"
+  : >"$csys/src/lib.rs"
+  cat >"$csys/build.rs" <<'RS'
+use std::env;
+use std::process::Command;
+
+// Runs make as a -sys crate's build script does, on cargo's jobserver.
+fn main() {
+    let dir = env::var("CARGO_MANIFEST_DIR").unwrap();
+    let status = Command::new("make")
+        .arg("-s")
+        .arg("-f")
+        .arg(format!("{}/Makefile", dir))
+        .arg(format!("SRC={}/unit.c", dir))
+        .current_dir(env::var("OUT_DIR").unwrap())
+        .env("MAKEFLAGS", env::var("CARGO_MAKEFLAGS").unwrap_or_default())
+        .status()
+        .unwrap();
+    assert!(status.success());
+}
+RS
+  cat >"$csys/Makefile" <<'MK'
+OBJS := $(foreach i,$(shell seq 1 60),o$(i).o)
+all: $(OBJS)
+o%.o: $(SRC)
+	cc -O2 -DSEED=$* -c $(SRC) -o $@
+MK
+  python3 - "$csys/unit.c" <<'PY'
+import sys
+with open(sys.argv[1], "w") as f:
+    for i in range(50):
+        f.write(f"""unsigned long g{i}(unsigned long x) {{
+    unsigned long a = x ^ {i}u ^ SEED;
+    for (int k = 0; k < {i % 7 + 3}; k++) a = (a * 0x9E3779B97F4A7C15ul) ^ (a >> {i % 11 + 1});
+    switch (a % 7) {{
+    case 0: return a + {i};
+    case 1: return a - {i * 3};
+    case 2: return a / {i % 13 + 1};
+    case 3: return __builtin_popcountl(a) + {i};
+    default: return a ^ {i * 7};
+    }}
+}}
+""")
+PY
+fi
+
 names=()
 for rev in "${revs[@]}"; do
   hash="$(git -C "$root" rev-parse --short "$rev")"
@@ -71,9 +129,11 @@ for rev in "${revs[@]}"; do
   {
     printf '%s\n' '[package]' 'name = "user"' 'version = "0.1.0"' 'edition = "2021"' '' \
       '[dependencies]' "morvane = { path = \"$src\" }"
-    if ((contended)); then
+    if ((contended == 1)); then
       printf '%s\n' "heavy = { path = \"$heavy\" }" '' '[profile.dev.package.heavy]' \
         'opt-level = 2'
+    elif ((contended == 2)); then
+      printf '%s\n' "csys = { path = \"$csys\" }"
     fi
     printf '%s\n' '' '[workspace]'
   } >"$user/Cargo.toml"
@@ -83,7 +143,7 @@ for rev in "${revs[@]}"; do
   names+=("$hash")
 done
 
-times="$work/variants/times-$jobs-$contended.txt"
+times="$work/variants/times-$jobs-$contended-$cpus.txt"
 : >"$times"
 flag=""
 [ -z "$jobs" ] || flag="-j $jobs"
@@ -110,7 +170,8 @@ for line in open(sys.argv[1]):
     times.setdefault(name, []).append(float(end) - float(start))
 names = sys.argv[5:]
 first = statistics.median(times[names[0]])
-what = "with a contending crate" if sys.argv[3] == "1" else "alone"
+what = ["alone", "with a crate's codegen contending",
+        "with a crate's make contending"][int(sys.argv[3])]
 print(f"clean cargo build, jobs {sys.argv[2]}, cpus {sys.argv[4]}, {what}:")
 for name in names:
     t = times[name]
