@@ -6,9 +6,10 @@
 //! cc from the oldest that Cargo.toml allows does it. What this script adds is particular to
 //! the core:
 //!
-//! - sources.txt's fixed compilation units, each at its level, compiled in parallel. The
-//!   level comes before the user's flags, so they can change it; the core is optimised even
-//!   in a debug build, since cargo builds proc macros unoptimised in every profile.
+//! - The fixed compilation units, the files of units/, compiled in parallel, each at the
+//!   level its name starts with. The level comes before the user's flags, so they can change
+//!   it; the core is optimised even in a debug build, since cargo builds proc macros
+//!   unoptimised in every profile.
 //! - No exceptions, no RTTI, no C++ runtime linked: the core needs none of them.
 //! - Nothing the user's flags ask for that the proc macro could not load with: it runs
 //!   inside rustc, which is built with no sanitizer runtime, no profiler and no LTO plugin,
@@ -26,10 +27,6 @@
 // let-else needs Rust 1.65, and the crate's own code builds on 1.63.
 #![allow(clippy::manual_let_else)]
 
-#[path = "units/sources.rs"]
-mod sources;
-
-use sources::{parse_units, Unit};
 use std::env;
 use std::ffi::{OsStr, OsString};
 use std::fs;
@@ -47,14 +44,7 @@ fn main() {
         Err(_) => fail("NUM_JOBS is not a number"),
     };
 
-    let list = match fs::read_to_string(root.join("sources.txt")) {
-        Ok(list) => list,
-        Err(e) => fail(&format!("cannot read sources.txt: {e}")),
-    };
-    let units = match parse_units(&list, &root) {
-        Ok(units) => units,
-        Err(message) => fail(&message),
-    };
+    let units = read_units(&root);
     watch_inputs(&units, &target);
 
     let mut base = cc::Build::new();
@@ -100,20 +90,18 @@ fn compile_units(
     let mut running: Vec<Compile> = Vec::new();
     let mut failed = Vec::new();
     for (k, unit) in units.iter().enumerate() {
-        // The units come largest first, so the oldest is about the first to finish.
+        // Sorted by name, the optimised units, the largest, come before the glue at -Og, so
+        // the oldest is about the first to finish.
         if running.len() >= jobs.max(1) {
             if let Some(failure) = running.remove(0).finish() {
                 failed.push(failure);
                 break;
             }
         }
-        let source = match unit.unity_file(k) {
-            Some(file) => unity_source(root, &file, unit),
-            None => root.join(&unit.sources[0]),
-        };
+        let source = root.join(&unit.file);
         let object = out.join(format!("unit-{}.{}", k + 1, family.object_extension()));
         let mut build = base.clone();
-        build.opt_level_str(family.level(unit));
+        build.opt_level_str(family.level(unit.level));
         let compiler = match build.try_get_compiler() {
             Ok(compiler) => compiler,
             Err(e) => fail(&format!("morvane needs a C++17 compiler: {e}")),
@@ -215,10 +203,13 @@ impl Family {
         }
     }
 
-    fn level(self, unit: &Unit) -> &'static str {
+    /// A unit's level as cc takes it: MSVC has no -Og, and /O1 optimises as lightly as it
+    /// goes.
+    fn level(self, level: &'static str) -> &'static str {
         match self {
-            Family::Msvc => unit.level.msvc,
-            _ => &unit.level.gnu[2..],
+            Family::Msvc if level == "2" || level == "3" => "2",
+            Family::Msvc => "1",
+            _ => level,
         }
     }
 
@@ -371,23 +362,84 @@ fn is_standard(flag: &OsStr) -> bool {
     flag.starts_with("-std=") || flag.starts_with("/std:") || flag.starts_with("-std:")
 }
 
-/// The file that includes a unit's sources, which must say what sources.txt says.
-fn unity_source(root: &Path, file: &str, unit: &Unit) -> PathBuf {
-    let path = root.join(file);
-    match fs::read_to_string(&path) {
-        Ok(text) if text == unit.unity_text() => path,
+/// A file of units/, whose `#include "path"` lines name its sources, relative to the root,
+/// and whose name starts with its level (`O2-limbs.cpp`). They are in the repository rather
+/// than written into `OUT_DIR`, so that every project compiles the same paths and a shared
+/// compiler cache hits.
+struct Unit {
+    file: String,
+    /// As cc takes it for GCC and clang: `g`, `1`, `2` or `3`.
+    level: &'static str,
+    sources: Vec<String>,
+}
+
+/// The units, sorted by name: in the same order on every machine.
+fn read_units(root: &Path) -> Vec<Unit> {
+    let entries = match fs::read_dir(root.join("units")) {
+        Ok(entries) => entries,
+        Err(e) => fail(&format!("cannot read units/: {e}")),
+    };
+    let mut names = Vec::new();
+    for entry in entries {
+        let name = match entry {
+            Ok(entry) => entry.file_name().to_string_lossy().into_owned(),
+            Err(e) => fail(&format!("cannot read units/: {e}")),
+        };
+        if Path::new(&name).extension() == Some(OsStr::new("cpp")) {
+            names.push(name);
+        }
+    }
+    names.sort();
+    let mut units = Vec::new();
+    for name in names {
+        units.push(read_unit(root, &name));
+    }
+    units
+}
+
+fn read_unit(root: &Path, name: &str) -> Unit {
+    let file = format!("units/{name}");
+    let level = match name.get(..3) {
+        Some("Og-") => "g",
+        Some("O1-") => "1",
+        Some("O2-") => "2",
+        Some("O3-") => "3",
         _ => fail(&format!(
-            "{file} does not match sources.txt; run tools/write-units"
+            "{file}: a unit's name starts with its level: Og-, O1-, O2- or O3-"
         )),
+    };
+    let text = match fs::read_to_string(root.join(&file)) {
+        Ok(text) => text,
+        Err(e) => fail(&format!("cannot read {file}: {e}")),
+    };
+    let mut sources = Vec::new();
+    // lines() takes a \r before each \n too: a checkout may have CRLF line endings.
+    for (i, line) in text.lines().enumerate() {
+        let line = line.trim();
+        if line.is_empty() || line.starts_with("//") {
+            continue;
+        }
+        let rest = line.strip_prefix("#include \"").unwrap_or("");
+        match rest.strip_suffix('"') {
+            Some(source) => sources.push(source.to_string()),
+            None => fail(&format!(
+                "{file}:{}: a unit holds only `#include \"path\"` lines",
+                i + 1
+            )),
+        }
+    }
+    Unit {
+        file,
+        level,
+        sources,
     }
 }
 
-/// Tells cargo what to run this script again for: sources.txt, the folders of the sources
-/// (the headers sit beside them; cargo watches a directory's whole tree) and the variables
-/// cc reads.
+/// Tells cargo what to run this script again for: units/, the folders of the sources (the
+/// headers sit beside them; cargo watches a directory's whole tree) and the variables cc
+/// reads.
 fn watch_inputs(units: &[Unit], target: &str) {
     println!("cargo:rerun-if-changed=build.rs");
-    println!("cargo:rerun-if-changed=sources.txt");
     println!("cargo:rerun-if-changed=units");
     let mut dirs: Vec<&str> = Vec::new();
     for unit in units {

@@ -1,3 +1,2 @@
-// Written by tools/write-units from sources.txt.
 #include "big_unsigned/big_unsigned.cpp"
 #include "big_unsigned/parse_decimal_split.cpp"

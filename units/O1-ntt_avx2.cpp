@@ -1,3 +1,2 @@
-// Written by tools/write-units from sources.txt.
 #include "big_unsigned/ntt_avx2.cpp"
 #include "big_unsigned/ntt_avx2_transform.cpp"

@@ -1,4 +1,3 @@
-// Written by tools/write-units from sources.txt.
 #include "intake/xid.cpp"
 #include "intake/read_int_literal.cpp"
 #include "intake/macro_error.cpp"

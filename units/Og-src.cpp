@@ -1,4 +1,3 @@
-// Written by tools/write-units from sources.txt.
 #include "src/literal_value.cpp"
 #include "src/bytesmin.cpp"
 #include "src/bytes.cpp"

@@ -1,4 +1,3 @@
-// Written by tools/write-units from sources.txt.
 #include "big_unsigned/ntt.cpp"
 #include "big_unsigned/ntt62.cpp"
 #include "big_unsigned/ntt62_transform.cpp"
