@@ -1,3 +1,0 @@
-// Written by tools/write-units from sources.txt.
-#include "host/token_stream.cpp"
-#include "host/bridge.cpp"
