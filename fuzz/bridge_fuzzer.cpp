@@ -1,19 +1,18 @@
 // morvane_expand on flat token arrays built from a small bytecode, malformed ones included:
 // it must return 0 or 1 after exactly one callback, refuse exactly the malformed arrays,
-// and otherwise hand back what the C++ expander gives for the same stream. An array given as
-// an input's first trees must return 2 after no callback exactly when one more token after
-// them ("1" or ",") would change that, and else hand back what the whole input gives.
+// and otherwise hand back what the C++ expander gives for the same stream.
 //
 // The first byte picks the macro (low 2 bits: bytes!, bytesmin!, 2, or the byte itself),
-// with bit 2 closes every group left open at the end, and with bit 3 gives the array as the
-// first trees, unless bits 4 and 5 are both set, which give `complete` the high 4 bits (an
-// odd value). Then one op byte each (low 3 bits the op, high 5 bits its argument `a`):
-//   0 GROUP_OPEN, delimiter a % 4, or a itself (out of range) for a >= 28
-//   1 GROUP_CLOSE of the innermost open group, which then says how many tokens it encloses
+// and with bit 2 ends every group left open at the end; without it, each such group counts
+// one token more than follow it. Then one op byte each (low 3 bits the op, high 5 bits its
+// argument `a`):
+//   0 GROUP, delimiter a % 4, or a itself (out of range) for a >= 28
+//   1 ends the innermost open group, which then counts the tokens since it, one more for
+//     a = 31; nothing when no group is open
 //   2 IDENT of the next a bytes
 //   3 PUNCT kPuncts[a % 8], or the next 4 bytes as the character for a >= 24; spacing a % 3
 //   4 LITERAL of the next a bytes, origin a % 4   5 LITERAL kLiterals[a % 16]
-//   6 a + 1 GROUP_OPENs of delimiter (next byte) % 4
+//   6 a + 1 GROUPs of delimiter (next byte) % 4
 //   7 a token of raw kind, delimiter and count enclosed (the next 3 bytes), its text the
 //     next a bytes from an offset moved by the delimiter byte's low 2 bits
 #include <array>
@@ -27,9 +26,9 @@
 
 #include "fuzz/fuzz_support.h"
 #include "host/bridge.h"
-#include "host/crossing.h"
 #include "src/bytes.h"
 #include "src/bytesmin.h"
+#include "src/expand.h"
 
 namespace {
 
@@ -52,13 +51,11 @@ std::string canonical(std::uint8_t kind, std::uint64_t span, std::string_view de
 std::string canonical(const morvane_token& token, const char* text) {
   const std::string_view token_text(text + token.text_start, token.text_len);
   switch (token.kind) {
-    case MORVANE_TOKEN_GROUP_OPEN:
+    case MORVANE_TOKEN_GROUP:
       return canonical(token.kind, token.span,
                        std::to_string(token.delimiter) + "," + std::to_string(token.span_open) +
                            "," + std::to_string(token.span_close) + "," +
                            std::to_string(token.enclosed));
-    case MORVANE_TOKEN_GROUP_CLOSE:
-      return canonical(token.kind, 0, std::to_string(token.delimiter));
     case MORVANE_TOKEN_IDENT:
       return canonical(token.kind, token.span, token_text);
     case MORVANE_TOKEN_PUNCT:
@@ -80,20 +77,16 @@ std::string canonical(const morvane_stream& stream) {
 
 struct Flat {
   std::uint8_t macro = 0;
-  std::uint8_t complete = 1;
   std::vector<morvane_token> tokens;
   std::string text;
 
-  morvane_stream stream() const {
-    return {tokens.data(), tokens.size(), text.data(), text.size(), complete};
-  }
+  morvane_stream stream() const { return {tokens.data(), tokens.size(), text.data(), text.size()}; }
 };
 
 Flat build(morvane::fuzz::ByteReader& in) {
   Flat flat;
   const std::uint8_t head = in.byte();
   flat.macro = (head & 3) == 3 ? head : head & 3;
-  flat.complete = static_cast<std::uint8_t>((head & 0x30) == 0x30 ? head >> 4 : (head & 8) == 0);
   std::uint64_t next_span = 1;
   std::vector<std::size_t> open;
   const auto token = [&](std::uint8_t kind) -> morvane_token& {
@@ -106,15 +99,12 @@ Flat build(morvane::fuzz::ByteReader& in) {
     return flat.tokens.back();
   };
   const auto open_group = [&](std::uint8_t delimiter) {
-    token(MORVANE_TOKEN_GROUP_OPEN).delimiter = delimiter;
+    token(MORVANE_TOKEN_GROUP).delimiter = delimiter;
     open.push_back(flat.tokens.size() - 1);
   };
-  const auto close_group = [&] {
-    morvane_token& close = token(MORVANE_TOKEN_GROUP_CLOSE);
+  const auto end_group = [&](std::size_t beyond) {
     if (open.empty()) return;
-    morvane_token& opening = flat.tokens[open.back()];
-    close.delimiter = opening.delimiter;
-    opening.enclosed = flat.tokens.size() - open.back() - 2;
+    flat.tokens[open.back()].enclosed = flat.tokens.size() - open.back() - 1 + beyond;
     open.pop_back();
   };
   const auto set_text = [&](morvane_token& t, std::string_view text) {
@@ -130,7 +120,7 @@ Flat build(morvane::fuzz::ByteReader& in) {
         open_group(static_cast<std::uint8_t>(a < 28 ? a % 4 : a));
         break;
       case 1:
-        close_group();
+        end_group(a == 31 ? 1 : 0);
         break;
       case 2:
         set_text(token(MORVANE_TOKEN_IDENT), in.take(a));
@@ -173,29 +163,23 @@ Flat build(morvane::fuzz::ByteReader& in) {
       }
     }
   }
-  if (head & 4) {
-    while (!open.empty()) close_group();
-  }
+  while (!open.empty()) end_group(head & 4 ? 0 : 1);
   return flat;
 }
 
-// Whether the tokens spell a stream, judged with a stack of the open groups: each group's
-// count must reach the closing token that matches it.
+// Whether the tokens spell a stream, judged with a stack of where the open groups end, the
+// stream's end at the bottom: each group's content must end inside the one it stands in.
 bool well_formed(const Flat& flat) {
-  if (flat.complete > 1) return false;
-  std::vector<std::size_t> open;
+  std::vector<std::size_t> ends{flat.tokens.size()};
   for (std::size_t i = 0; i < flat.tokens.size(); ++i) {
+    while (ends.back() == i) ends.pop_back();
     const morvane_token& t = flat.tokens[i];
     const bool text_inside =
         t.text_start <= flat.text.size() && t.text_len <= flat.text.size() - t.text_start;
     switch (t.kind) {
-      case MORVANE_TOKEN_GROUP_OPEN:
-        if (t.delimiter > MORVANE_DELIMITER_NONE) return false;
-        open.push_back(i);
-        break;
-      case MORVANE_TOKEN_GROUP_CLOSE:
-        if (open.empty() || flat.tokens[open.back()].enclosed != i - open.back() - 1) return false;
-        open.pop_back();
+      case MORVANE_TOKEN_GROUP:
+        if (t.delimiter > MORVANE_DELIMITER_NONE || t.enclosed > ends.back() - i - 1) return false;
+        ends.push_back(i + 1 + t.enclosed);
         break;
       case MORVANE_TOKEN_IDENT:
         if (!text_inside) return false;
@@ -210,7 +194,7 @@ bool well_formed(const Flat& flat) {
         return false;
     }
   }
-  return open.empty();
+  return true;
 }
 
 struct Received {
@@ -223,52 +207,31 @@ struct Received {
 // The canonical tokens of an array handed over as text, every token at the call site.
 std::string array_from_text(std::string_view text) {
   const std::vector<std::uint8_t> bytes = morvane::fuzz::array_bytes_from_text(text);
-  std::string out = canonical(MORVANE_TOKEN_GROUP_OPEN, 0,
+  std::string out = canonical(MORVANE_TOKEN_GROUP, 0,
                               "2,0,0," + std::to_string(bytes.empty() ? 0 : 2 * bytes.size() - 1));
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i > 0) out += canonical(MORVANE_TOKEN_PUNCT, 0, "44,1");
     out += canonical(MORVANE_TOKEN_LITERAL, 0, "0," + std::to_string(bytes[i]) + "u8");
   }
-  return out + canonical(MORVANE_TOKEN_GROUP_CLOSE, 0, "2");
+  return out;
 }
 
-// The C++ expander's output for the flat tokens as a whole input, in the form a callback
-// records it; and whether it comes as text.
-std::string expected_output(const Flat& flat, bool* as_text = nullptr) {
+// The C++ expander's output for the flat tokens, in the form a callback records it; and
+// whether it comes as text.
+std::string expected_output(const Flat& flat, bool* as_text) {
   const TokenStream stream(flat.tokens.data(), flat.tokens.data() + flat.tokens.size(),
                            flat.text.data());
   const morvane::host::Expansion expansion = flat.macro == MORVANE_MACRO_BYTES
                                                  ? morvane::bytes::bytes(stream)
                                                  : morvane::bytesmin::bytesmin(stream);
   const morvane::host::Output& result = morvane::fuzz::output_of(expansion);
-  if (as_text) *as_text = result.call_site_text() != nullptr;
+  *as_text = result.call_site_text() != nullptr;
   if (const morvane::base::Text* text = result.call_site_text()) {
     return array_from_text(std::string_view(text->data(), text->size()));
   }
   const morvane::host::TokenBuffer& tokens = result.tokens();
   return canonical(morvane_stream{tokens.tokens().data(), tokens.tokens().size(),
-                                  tokens.text().data(), tokens.text().size(), 1});
-}
-
-// The whole input of the flat tokens and one more top-level token: the literal 1, or a
-// ',', at a span that no other token has.
-Flat followed_by(const Flat& flat, bool literal) {
-  Flat whole = flat;
-  whole.complete = 1;
-  morvane_token t{};
-  t.span = t.span_open = t.span_close = std::uint64_t{1} << 40;
-  if (literal) {
-    t.kind = MORVANE_TOKEN_LITERAL;
-    t.text_start = whole.text.size();
-    t.text_len = 1;
-    whole.text += "1";
-  } else {
-    t.kind = MORVANE_TOKEN_PUNCT;
-    t.ch = ',';
-    t.spacing = MORVANE_SPACING_ALONE;
-  }
-  whole.tokens.push_back(t);
-  return whole;
+                                  tokens.text().data(), tokens.text().size()});
 }
 
 void on_tokens(void* context, const morvane_stream* stream) {
@@ -307,9 +270,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const morvane_output output{&received, on_tokens, on_text, on_failure};
   const morvane_stream input = flat.stream();
   const int status = morvane_expand(flat.macro, &input, &output);
-  FUZZ_CHECK(status == 0 || status == 1 || status == 2);
-  const int calls = received.token_calls + received.text_calls + received.failure_calls;
-  FUZZ_CHECK(calls == (status == 2 ? 0 : 1));
+  FUZZ_CHECK(status == 0 || status == 1);
+  FUZZ_CHECK(received.token_calls + received.text_calls + received.failure_calls == 1);
   FUZZ_CHECK((status == 1) == (received.failure_calls == 1));
 
   if (!well_formed(flat)) {
@@ -322,12 +284,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   bool as_text = false;
   const std::string expected = expected_output(flat, &as_text);
-  if (flat.complete == 0) {
-    const bool decided = expected_output(followed_by(flat, true)) == expected &&
-                         expected_output(followed_by(flat, false)) == expected;
-    FUZZ_CHECK((status == 2) == !decided);
-    if (status == 2) return 0;
-  }
   FUZZ_CHECK(status == 0);
   FUZZ_CHECK(received.output == expected);
   // Arrays cross as text and errors, whose tokens carry names and a string, as tokens.

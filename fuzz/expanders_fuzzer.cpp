@@ -25,20 +25,21 @@ using morvane::host::Delimiter;
 using morvane::host::Spacing;
 using morvane::host::Span;
 using morvane::host::TokenBuffer;
+using morvane::testing::span_of_handle;
 
-constexpr Span kMinusSpan = Span::from_handle(1);
-constexpr Span kLiteralSpan = Span::from_handle(2);
-constexpr Span kOuterGroupOpen = Span::from_handle(3);
+constexpr Span kMinusSpan = span_of_handle(1);
+constexpr Span kLiteralSpan = span_of_handle(2);
+constexpr Span kOuterGroupOpen = span_of_handle(3);
 
 // Opens `depth` invisible groups, three handles each (open, close, whole), the outermost
 // group's first; says where they start, for close_invisible.
 std::vector<std::size_t> open_invisible(TokenBuffer& out, unsigned depth,
-                                        Span::Handle first_handle) {
+                                        std::uint64_t first_handle) {
   std::vector<std::size_t> opened;
   for (unsigned i = 0; i < depth; ++i) {
-    const Span::Handle h = first_handle + 3 * i;
-    opened.push_back(out.open_group(Delimiter::None, Span::from_handle(h + 2), Span::from_handle(h),
-                                    Span::from_handle(h + 1)));
+    const std::uint64_t h = first_handle + 3 * i;
+    opened.push_back(out.open_group(Delimiter::None, span_of_handle(h + 2), span_of_handle(h),
+                                    span_of_handle(h + 1)));
   }
   return opened;
 }
@@ -76,11 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tokens.push_literal(text, kLiteralSpan);
   close_invisible(tokens, inner);
   close_invisible(tokens, outer);
-  const morvane::host::TokenStream input = tokens.stream();
+  const morvane::host::TokenStream input = morvane::testing::stream_of(tokens);
 
   const Span first_span = (flags & 4)   ? kOuterGroupOpen
                           : minus       ? kMinusSpan
-                          : (flags & 2) ? Span::from_handle(3 + 3 * depth)
+                          : (flags & 2) ? span_of_handle(3 + 3 * depth)
                                         : kLiteralSpan;
   const Span literal_span = minus ? kMinusSpan : kLiteralSpan;
 

@@ -14,6 +14,7 @@
 
 #include "host/output.h"
 #include "host/token_stream.h"
+#include "tests/cpp/support/token_view.h"
 
 // Aborts rather than throws: an exception could be swallowed by the code under test.
 #define FUZZ_CHECK(condition)                                                            \
@@ -90,28 +91,20 @@ struct Expanded {
   std::optional<ExpandedError> error;              // set for `::core::compile_error! {..}`
 };
 
-inline bool is_punct(const host::TokenTree& tree, char32_t c, host::Spacing spacing,
+inline bool is_punct(const testing::Tree& tree, char32_t c, host::Spacing spacing,
                      host::Span span) {
   const auto punct = tree.punct();
   return punct && punct->as_char() == c && punct->spacing() == spacing && punct->span() == span;
 }
 
-inline bool is_ident(const host::TokenTree& tree, std::string_view name, host::Span span) {
+inline bool is_ident(const testing::Tree& tree, std::string_view name, host::Span span) {
   const auto ident = tree.ident();
   return ident && std::string_view(ident->to_string()) == name && ident->span() == span;
 }
 
-// The trees of a stream, side by side.
-inline std::vector<host::TokenTree> trees_of(host::TokenStream stream) {
-  std::vector<host::TokenTree> trees;
-  for (const host::TokenTree tree : stream) trees.push_back(tree);
-  return trees;
-}
-
-// An expander's output for a whole input: no input makes it panic, and none needs more.
+// An expander's output: no input makes it panic.
 inline const host::Output& output_of(const host::Expansion& expansion) {
   FUZZ_CHECK(expansion.ok());
-  FUZZ_CHECK(!expansion.value()->needs_whole_input());
   return *expansion.value();
 }
 
@@ -151,11 +144,11 @@ inline Expanded read_expansion(const host::Output& output) {
   // Whole trees, as the crossing's own check reads them.
   const host::TokenBuffer& tokens = output.tokens();
   const morvane_stream flat{tokens.tokens().data(), tokens.tokens().size(), tokens.text().data(),
-                            tokens.text().size(), 1};
+                            tokens.text().size()};
   const base::Optional<host::TokenStream> stream = host::checked_stream(flat);
   FUZZ_CHECK(stream.has_value());
-  const std::vector<host::TokenTree> out = trees_of(*stream);
-  FUZZ_CHECK(out.size() == 8 && tokens.tokens().size() == 10);
+  const std::vector<testing::Tree> out = testing::trees(*stream);
+  FUZZ_CHECK(out.size() == 8 && tokens.tokens().size() == 9);
   const Span at = out[2].span();
   // The leading `::` resolves at the call site, whatever the user's edition.
   FUZZ_CHECK(is_punct(out[0], U':', Spacing::Joint, at.resolved_at_call_site()));
@@ -168,7 +161,7 @@ inline Expanded read_expansion(const host::Output& output) {
   const auto body = out[7].group();
   FUZZ_CHECK(body && body->delimiter() == Delimiter::Brace);
   FUZZ_CHECK(body->span() == at && body->span_open() == at && body->span_close() == at);
-  const std::vector<host::TokenTree> content = trees_of(body->stream());
+  const std::vector<testing::Tree> content = testing::trees(body->stream());
   FUZZ_CHECK(content.size() == 1);
   const auto message = content[0].literal();
   FUZZ_CHECK(message && message->origin() == host::Literal::Origin::String);

@@ -1,7 +1,6 @@
 // read_int_literal on token streams built from a small bytecode. Each result is checked
 // against a plain reading of the same stream: invisible groups flattened away first, then
-// the first one or two tokens looked at. Each stream is read again as an input's first
-// trees, which must need the whole input exactly where the plain reading looks past them.
+// the first one or two tokens looked at.
 //
 // Bytecode, one op byte each (low 3 bits the op, high 5 bits its argument `a`):
 //   0 open a group (delimiter a % 4; 3 is invisible)   1 close the innermost group
@@ -13,12 +12,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "intake/read_int_literal.h"
+#include "tests/cpp/support/token_view.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using morvane::host::Spacing;
 using morvane::host::Span;
 using morvane::host::TokenBuffer;
 using morvane::host::TokenStream;
-using morvane::host::TokenTree;
+using morvane::testing::Tree;
 
 constexpr std::array<const char*, 4> kIdents = {"x", "u8", "e", "_"};
 constexpr std::array<char32_t, 8> kPuncts = {U'-', U'-', U',', U'!', U'#', U'+', U'.', U'\u00ab'};
@@ -44,12 +45,12 @@ constexpr std::size_t kMaxTokens = 1 << 12;
 
 struct Built {
   TokenBuffer tokens;
-  Span::Handle spans;  // the input holds spans 1 to this, each once
+  std::uint64_t spans;  // the input holds spans 1 to this, each once
 };
 
 class Builder {
  public:
-  Span fresh() { return Span::from_handle(next_handle_++); }
+  Span fresh() { return morvane::testing::span_of_handle(next_handle_++); }
 
   void open(Delimiter delimiter) {
     const Span whole = fresh();
@@ -75,7 +76,7 @@ class Builder {
  private:
   std::vector<std::size_t> open_;
   TokenBuffer tokens_;
-  Span::Handle next_handle_ = 1;
+  std::uint64_t next_handle_ = 1;
 };
 
 Built build(morvane::fuzz::ByteReader& in) {
@@ -119,22 +120,22 @@ Built build(morvane::fuzz::ByteReader& in) {
 }
 
 // The tokens a reader sees, in order: invisible groups dissolved, others kept whole.
-std::vector<TokenTree> visible_tokens(TokenStream stream) {
-  std::vector<TokenTree> visible;
-  std::vector<std::pair<TokenStream::Iterator, TokenStream::Iterator>> stack{
-      {stream.begin(), stream.end()}};
+std::vector<Tree> visible_tokens(TokenStream stream) {
+  std::vector<Tree> visible;
+  std::vector<std::pair<const morvane_token*, const morvane_token*>> stack{
+      {stream.tokens(), stream.tokens_end()}};
   while (!stack.empty()) {
     auto& [next, end] = stack.back();
     if (next == end) {
       stack.pop_back();
       continue;
     }
-    const TokenTree tree = *next;
-    ++next;
+    const Tree tree(next, stream.text());
+    next = tree.token_end();
     const auto group = tree.group();
     if (group && group->delimiter() == Delimiter::None) {
       const TokenStream inner = group->stream();
-      stack.push_back({inner.begin(), inner.end()});
+      stack.push_back({inner.tokens(), inner.tokens_end()});
     } else {
       visible.push_back(tree);
     }
@@ -146,29 +147,22 @@ struct Expected {
   std::string text;  // of the literal, with its '-', or the error message
   Span span;
   bool ok;
-  bool needs_whole_input = false;
 };
 
-const Expected kNeedsWholeInput{"", Span::call_site(), false, true};
-
 Expected expected_reading(TokenStream input) {
-  const std::vector<TokenTree> visible = visible_tokens(input);
-  // Each look at a token past the visible ones of a prefix needs the rest.
-  if (visible.empty() && !input.complete()) return kNeedsWholeInput;
+  const std::vector<Tree> visible = visible_tokens(input);
   if (input.empty()) {
     return {"unexpected end of input, expected integer literal", Span::call_site(), false};
   }
   std::size_t used = 0;
   Expected literal{"", Span::call_site(), true};
   const auto first =
-      visible.empty() ? morvane::base::Optional<morvane::host::Literal>() : visible[0].literal();
+      visible.empty() ? std::optional<morvane::testing::Literal>() : visible[0].literal();
   const auto minus =
-      visible.empty() ? morvane::base::Optional<morvane::host::Punct>() : visible[0].punct();
+      visible.empty() ? std::optional<morvane::testing::Punct>() : visible[0].punct();
   if (first && morvane::scan_int_text(first->text())) {
     used = 1;
     literal = {std::string(first->text()), first->span(), true};
-  } else if (minus && minus->as_char() == U'-' && visible.size() < 2 && !input.complete()) {
-    return kNeedsWholeInput;
   } else if (minus && minus->as_char() == U'-' && visible.size() >= 2 && visible[1].literal() &&
              morvane::scan_int_text("-" + std::string(visible[1].literal()->text()))) {
     used = 2;
@@ -176,36 +170,32 @@ Expected expected_reading(TokenStream input) {
   }
   if (used == 0) {
     // Pointed at the input's first tree, whatever the reader saw inside it.
-    const TokenTree tree = *input.begin();
+    const Tree tree(input.tokens(), input.text());
     const auto group = tree.group();
     return {"expected integer literal", group ? group->span_open() : tree.span(), false};
   }
   // A 0 with an uppercase radix prefix, at the literal token even after a '-'.
-  const TokenTree literal_token = visible[used - 1];
+  const Tree literal_token = visible[used - 1];
   if (morvane::has_uppercase_radix_prefix(literal_token.literal()->text())) {
     return {"invalid base prefix for number literal", literal_token.span(), false};
   }
   if (visible.size() > used) return {"unexpected token", visible[used].span(), false};
-  if (!input.complete()) return kNeedsWholeInput;
   return literal;
 }
 
-void check_reading(const Built& input, bool complete) {
-  const TokenStream whole = input.tokens.stream();
-  const TokenStream stream(whole.tokens(), whole.tokens_end(), whole.text(), complete);
+void check_reading(const Built& input) {
+  const TokenStream stream = morvane::testing::stream_of(input.tokens);
   const auto read = morvane::read_int_literal(stream);
   const Expected expected = expected_reading(stream);
 
-  FUZZ_CHECK((read.error() && !read.error()->error()) == expected.needs_whole_input);
-  if (expected.needs_whole_input) return;
-  if (const auto* error = read.error() ? read.error()->error() : nullptr) {
+  if (const morvane::MacroError* error = read.error()) {
     FUZZ_CHECK(error->message == "unexpected end of input, expected integer literal" ||
                error->message == "expected integer literal" ||
                error->message == "unexpected token" ||
                error->message == "invalid base prefix for number literal");
     FUZZ_CHECK(error->start_span == error->end_span);
     FUZZ_CHECK(stream.empty() == (error->start_span == Span::call_site()));
-    FUZZ_CHECK(stream.empty() || error->start_span.handle() <= input.spans);
+    FUZZ_CHECK(stream.empty() || morvane::testing::handle_of(error->start_span) <= input.spans);
     FUZZ_CHECK(!expected.ok && error->message == expected.text);
     FUZZ_CHECK(error->start_span == expected.span);
     return;
@@ -225,7 +215,6 @@ void check_reading(const Built& input, bool complete) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   morvane::fuzz::ByteReader in(data, size);
   const Built input = build(in);
-  check_reading(input, true);
-  check_reading(input, false);
+  check_reading(input);
   return 0;
 }

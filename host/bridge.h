@@ -1,6 +1,6 @@
-/* The crossing between the Rust proc-macro crate and the C++ core: one call per expansion
- * (a second when the input's first trees do not decide it), plain data both ways.
- * host/bridge.rs mirrors every declaration here with #[repr(C)] and asserts the same sizes.
+/* The data that crosses between the Rust proc-macro crate and the C++ core, plain both ways:
+ * one call of morvane_expand (src/expand.h) per expansion, with the whole input. host/bridge.rs
+ * mirrors every declaration here with #[repr(C)] and asserts the same sizes.
  *
  * Ownership: the caller owns the input stream, its tokens and its text, for the whole call.
  * The core owns what it hands to the output callbacks, which is valid only while a callback
@@ -17,13 +17,15 @@ extern "C" {
 
 enum morvane_macro { MORVANE_MACRO_BYTES = 0, MORVANE_MACRO_BYTESMIN = 1 };
 
-/* A stream crosses flat, each group whole: a GROUP_OPEN, its content, then a GROUP_CLOSE. */
+/* A stream crosses flat: a group is its GROUP token, which counts the tokens of its content
+ * (`enclosed`, nested groups' included), then that content. The count is the group's only
+ * end: a walk steps over a group by it, and one that enters an invisible group steps past
+ * its token, with no closing token to skip or to check against the count. */
 enum morvane_token_kind {
-  MORVANE_TOKEN_GROUP_OPEN = 0,
-  MORVANE_TOKEN_GROUP_CLOSE = 1,
-  MORVANE_TOKEN_IDENT = 2,
-  MORVANE_TOKEN_PUNCT = 3,
-  MORVANE_TOKEN_LITERAL = 4,
+  MORVANE_TOKEN_GROUP = 0,
+  MORVANE_TOKEN_IDENT = 1,
+  MORVANE_TOKEN_PUNCT = 2,
+  MORVANE_TOKEN_LITERAL = 3,
 };
 
 /* Same order as proc_macro::Delimiter. */
@@ -49,28 +51,25 @@ enum morvane_literal_origin {
 /* The words first, so that every field sits at the same offset on every ABI of a pointer
  * size, whatever alignment it gives uint64_t. */
 typedef struct morvane_token {
-  uint64_t span;       /* the token's; GROUP_OPEN: the whole group's */
-  uint64_t span_open;  /* GROUP_OPEN */
-  uint64_t span_close; /* GROUP_OPEN */
+  uint64_t span;       /* the token's; GROUP: the whole group's */
+  uint64_t span_open;  /* GROUP */
+  uint64_t span_close; /* GROUP */
   size_t text_start;   /* IDENT, LITERAL: where its text starts in the stream's text */
   size_t text_len;
-  size_t enclosed;   /* GROUP_OPEN: the tokens between it and its GROUP_CLOSE */
+  size_t enclosed;   /* GROUP: the tokens of its content, which follow it, nested groups' too */
   uint32_t ch;       /* PUNCT: the character */
   uint8_t kind;      /* morvane_token_kind */
-  uint8_t delimiter; /* GROUP_OPEN, GROUP_CLOSE: morvane_delimiter */
+  uint8_t delimiter; /* GROUP: morvane_delimiter */
   uint8_t spacing;   /* PUNCT: morvane_spacing */
   uint8_t origin;    /* LITERAL: morvane_literal_origin */
 } morvane_token;
 
-/* The tokens, and the texts of its identifiers and literals in one buffer. An input may
- * cross as its first trees only, each whole, with `complete` 0: trees follow that were not
- * given. Every other stream is complete (1). */
+/* The tokens, and the texts of its identifiers and literals in one buffer. */
 typedef struct morvane_stream {
   const morvane_token* tokens;
   size_t len;
   const char* text;
   size_t text_len;
-  uint8_t complete;
 } morvane_stream;
 
 typedef struct morvane_output {
@@ -87,14 +86,7 @@ typedef struct morvane_output {
 enum morvane_status {
   MORVANE_STATUS_OUTPUT = 0,  /* after calling output->tokens or output->text */
   MORVANE_STATUS_FAILURE = 1, /* after calling output->failure */
-  /* After calling nothing, for an input that is not complete and whose answer depends on
-   * the trees not given: call again with the whole input. Never for a complete input. */
-  MORVANE_STATUS_NEEDS_WHOLE_INPUT = 2,
 };
-
-/* Expands one use of a macro and returns a morvane_status. Never unwinds; ends the process
- * only when memory runs out. */
-int morvane_expand(uint8_t macro_id, const morvane_stream* input, const morvane_output* output);
 
 #ifdef __cplusplus
 }
@@ -112,8 +104,7 @@ MORVANE_STATIC_ASSERT(offsetof(morvane_token, ch) == 48);
 MORVANE_STATIC_ASSERT(offsetof(morvane_token, kind) == 52);
 MORVANE_STATIC_ASSERT(offsetof(morvane_token, origin) == 55);
 MORVANE_STATIC_ASSERT(sizeof(morvane_token) == 56);
-MORVANE_STATIC_ASSERT(offsetof(morvane_stream, complete) == 32);
-MORVANE_STATIC_ASSERT(sizeof(morvane_stream) == 40);
+MORVANE_STATIC_ASSERT(sizeof(morvane_stream) == 32);
 MORVANE_STATIC_ASSERT(sizeof(morvane_output) == 32);
 #elif UINTPTR_MAX == UINT32_MAX
 MORVANE_STATIC_ASSERT(offsetof(morvane_token, text_start) == 24);
@@ -124,8 +115,7 @@ MORVANE_STATIC_ASSERT(offsetof(morvane_token, kind) == 40);
 MORVANE_STATIC_ASSERT(offsetof(morvane_token, origin) == 43);
 /* 44 where uint64_t aligns to 4 bytes (i386), 48 where it aligns to 8. */
 MORVANE_STATIC_ASSERT(sizeof(morvane_token) == 44 || sizeof(morvane_token) == 48);
-MORVANE_STATIC_ASSERT(offsetof(morvane_stream, complete) == 16);
-MORVANE_STATIC_ASSERT(sizeof(morvane_stream) == 20);
+MORVANE_STATIC_ASSERT(sizeof(morvane_stream) == 16);
 MORVANE_STATIC_ASSERT(sizeof(morvane_output) == 16);
 #endif
 MORVANE_STATIC_ASSERT(MORVANE_SPAN_RESOLVED_AT_CALL_SITE == UINT64_C(0x8000000000000000));

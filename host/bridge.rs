@@ -1,19 +1,18 @@
-//! The Rust side of the crossing into the C++ core: the mirror of host/bridge.h.
+//! The Rust side of the crossing into the C++ core: the mirror of host/bridge.h, and the
+//! one call of src/expand.h.
 //!
-//! The input crosses flat, groups' contents included: one array of tokens, each group's
-//! opening token counting the tokens it encloses, and one string of every text, with spans as
-//! indices into a table kept here (0 is the call site). Only its first `PREFIX_TREES` trees
-//! cross at first; when the core answers that the rest matters, the rest is converted too and
-//! the core called again. The output comes back through one callback: as source text for the
-//! compiler to lex when every token of it is at the call site, which is how a successful
-//! expansion comes back, or else flat, rebuilt here with the compiler's constructors.
+//! The input crosses flat and whole, groups' contents included: one array of tokens, each
+//! group's token counting the tokens of its content, and one string of every text, with spans
+//! as indices into a table kept here (0 is the call site). The output comes back through one
+//! callback: as source text for the compiler to lex when every token of it is at the call
+//! site, which is how a successful expansion comes back, or else flat, rebuilt here with the
+//! compiler's constructors.
 //!
 //! Cargo compiles this unoptimised on every clean build of a user's crate, and each
 //! collection and closure type used here is compiled along with it: so one vector of trees
 //! serves every group of the output, and one string holds every text of the input.
 
-use proc_macro::{token_stream, Delimiter, Group, Ident, Literal, Punct, Spacing, Span};
-use proc_macro::{TokenStream, TokenTree};
+use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::any::Any;
 use std::borrow::Cow;
 use std::fmt::{Display, Write};
@@ -27,11 +26,10 @@ pub enum Macro {
     BytesMin = 1,
 }
 
-const GROUP_OPEN: u8 = 0;
-const GROUP_CLOSE: u8 = 1;
-const IDENT: u8 = 2;
-const PUNCT: u8 = 3;
-const LITERAL: u8 = 4;
+const GROUP: u8 = 0;
+const IDENT: u8 = 1;
+const PUNCT: u8 = 2;
+const LITERAL: u8 = 3;
 
 const PARENTHESIS: u8 = 0;
 const BRACE: u8 = 1;
@@ -42,14 +40,6 @@ const JOINT: u8 = 0;
 const ALONE: u8 = 1;
 
 const STRING: u8 = 1;
-
-const NEEDS_WHOLE_INPUT: c_int = 2;
-
-/// The top-level trees converted before the first call: enough for the core to decide every
-/// input whose first trees each hold a token, since it reads at most three, a '-', the literal
-/// and the token after it. A lone literal then crosses in one call, and a long tail of stray
-/// tokens stays unconverted but for its first.
-const PREFIX_TREES: usize = 3;
 
 /// On an output token, the span's place with the call site's name resolution: the bit
 /// `MORVANE_SPAN_RESOLVED_AT_CALL_SITE`, which host/bridge.h asserts is this one too.
@@ -77,24 +67,25 @@ struct RawStream {
     len: usize,
     text: *const c_char,
     text_len: usize,
-    complete: u8,
 }
 
+/// The callbacks read what the core passes them through raw pointers, so each is unsafe to
+/// call: see their `# Safety` sections.
 #[repr(C)]
 struct RawOutput {
     context: *mut c_void,
-    tokens: extern "C" fn(*mut c_void, *const RawStream),
-    text: extern "C" fn(*mut c_void, *const c_char, usize),
-    failure: extern "C" fn(*mut c_void, *const c_char, usize),
+    tokens: unsafe extern "C" fn(*mut c_void, *const RawStream),
+    text: unsafe extern "C" fn(*mut c_void, *const c_char, usize),
+    failure: unsafe extern "C" fn(*mut c_void, *const c_char, usize),
 }
 
 // The sizes host/bridge.h asserts: three spans, three words, the character and four bytes,
-// padded to the alignment of u64; four words and the flag, padded to a word.
+// padded to the alignment of u64; four words.
 const _: () = {
     let word = mem::size_of::<usize>();
     let align = mem::align_of::<u64>();
     assert!(mem::size_of::<RawToken>() == (24 + 3 * word + 8 + align - 1) / align * align);
-    assert!(mem::size_of::<RawStream>() == 5 * word);
+    assert!(mem::size_of::<RawStream>() == 4 * word);
     assert!(mem::size_of::<RawOutput>() == 4 * word);
 };
 
@@ -124,138 +115,83 @@ pub fn expand(which: Macro, input: TokenStream) -> TokenStream {
 /// Expands with the core's macro number `macro_id`; a number the core does not know is a
 /// failure, which is how the tests reach the panic path.
 pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
-    let mut input = Input::new(input);
-    let mut complete = input.convert(PREFIX_TREES);
-    loop {
-        let mut context = Context {
-            spans: &input.spans,
-            outcome: Outcome::Pending,
-        };
-        let output = RawOutput {
-            context: ptr::addr_of_mut!(context).cast(),
-            tokens: on_tokens,
-            text: on_text,
-            failure: on_failure,
-        };
-        let stream = RawStream {
-            tokens: input.tokens.as_ptr(),
-            len: input.tokens.len(),
-            text: input.text.as_ptr().cast(),
-            text_len: input.text.len(),
-            complete: u8::from(complete),
-        };
-        // SAFETY: the tokens and their text outlive the call, and `context` is only touched
-        // through the callbacks until it returns.
-        let status = unsafe { morvane_expand(macro_id, &stream, &output) };
-        match context.outcome {
-            Outcome::Pending if status == NEEDS_WHOLE_INPUT && !complete => {
-                complete = input.convert(usize::MAX);
+    // Sized for the usual input, one literal, which then needs no reallocation.
+    let mut spans = Vec::with_capacity(2);
+    spans.push(Span::call_site());
+    let mut tokens: Vec<RawToken> = Vec::with_capacity(1);
+    // The texts of the identifiers and literals, one after another in input order.
+    let mut text = String::new();
+    // Every group still open: its trees left to read and its token's index. The input's own
+    // trees come first.
+    let mut open = Vec::with_capacity(1);
+    open.push((input.into_iter(), 0));
+    while let Some((level, _)) = open.last_mut() {
+        match level.next() {
+            None => {
+                let (_, opening) = open.pop().unwrap();
+                if !open.is_empty() {
+                    tokens[opening].enclosed = tokens.len() - opening - 1;
+                }
             }
-            Outcome::Tokens(stream) => return stream,
-            Outcome::Panicked(payload) => panic::resume_unwind(payload),
-            Outcome::Failure(text) => panic!("{}", text),
-            Outcome::Pending => panic!("the core returned without a result"),
-        }
-    }
-}
-
-/// A macro's input as it crosses, converted from the compiler's trees a top-level tree at a
-/// time, each whole.
-struct Input {
-    spans: Vec<Span>,
-    tokens: Vec<RawToken>,
-    /// The texts of the identifiers and literals, one after another in input order.
-    text: String,
-    /// Every group still open: its trees left to read and its opening token's index. The
-    /// input's own trees come first, and stay.
-    open: Vec<(token_stream::IntoIter, usize)>,
-    /// The top-level trees converted.
-    trees: usize,
-    /// A top-level tree taken only to learn that one follows.
-    next: Option<TokenTree>,
-}
-
-impl Input {
-    fn new(input: TokenStream) -> Self {
-        // Sized for the usual input, one literal, which then needs no reallocation.
-        let mut spans = Vec::with_capacity(2);
-        spans.push(Span::call_site());
-        Input {
-            spans,
-            tokens: Vec::with_capacity(1),
-            text: String::new(),
-            open: vec![(input.into_iter(), 0)],
-            trees: 0,
-            next: None,
+            Some(TokenTree::Group(group)) => {
+                let mut t = token(GROUP, handle(&mut spans, group.span()));
+                t.span_open = handle(&mut spans, group.span_open());
+                t.span_close = handle(&mut spans, group.span_close());
+                t.delimiter = match group.delimiter() {
+                    Delimiter::Parenthesis => PARENTHESIS,
+                    Delimiter::Brace => BRACE,
+                    Delimiter::Bracket => BRACKET,
+                    Delimiter::None => NONE,
+                };
+                tokens.push(t);
+                open.push((group.stream().into_iter(), tokens.len() - 1));
+            }
+            Some(TokenTree::Punct(punct)) => {
+                let mut t = token(PUNCT, handle(&mut spans, punct.span()));
+                t.ch = punct.as_char() as u32;
+                t.spacing = match punct.spacing() {
+                    Spacing::Joint => JOINT,
+                    Spacing::Alone => ALONE,
+                };
+                tokens.push(t);
+            }
+            Some(TokenTree::Ident(ident)) => {
+                let mut t = token(IDENT, handle(&mut spans, ident.span()));
+                push_text(&mut text, &mut t, &ident);
+                tokens.push(t);
+            }
+            Some(TokenTree::Literal(literal)) => {
+                let mut t = token(LITERAL, handle(&mut spans, literal.span()));
+                push_text(&mut text, &mut t, &literal);
+                tokens.push(t);
+            }
         }
     }
 
-    /// Converts top-level trees until `trees` of them are in all, or none is left; returns
-    /// whether none is left.
-    fn convert(&mut self, trees: usize) -> bool {
-        let spans = &mut self.spans;
-        let tokens = &mut self.tokens;
-        loop {
-            let top = self.open.len() == 1;
-            let (level, _) = self.open.last_mut().unwrap();
-            let tree = match self.next.take() {
-                Some(tree) => tree,
-                None => match level.next() {
-                    Some(tree) => tree,
-                    None if top => return true,
-                    None => {
-                        let (_, opening) = self.open.pop().unwrap();
-                        tokens[opening].enclosed = tokens.len() - opening - 1;
-                        let mut t = token(GROUP_CLOSE, 0);
-                        t.delimiter = tokens[opening].delimiter;
-                        tokens.push(t);
-                        continue;
-                    }
-                },
-            };
-            if top {
-                if self.trees == trees {
-                    self.next = Some(tree);
-                    return false;
-                }
-                self.trees += 1;
-            }
-            match tree {
-                TokenTree::Group(group) => {
-                    let mut t = token(GROUP_OPEN, handle(spans, group.span()));
-                    t.span_open = handle(spans, group.span_open());
-                    t.span_close = handle(spans, group.span_close());
-                    t.delimiter = match group.delimiter() {
-                        Delimiter::Parenthesis => PARENTHESIS,
-                        Delimiter::Brace => BRACE,
-                        Delimiter::Bracket => BRACKET,
-                        Delimiter::None => NONE,
-                    };
-                    tokens.push(t);
-                    self.open
-                        .push((group.stream().into_iter(), tokens.len() - 1));
-                }
-                TokenTree::Punct(punct) => {
-                    let mut t = token(PUNCT, handle(spans, punct.span()));
-                    t.ch = punct.as_char() as u32;
-                    t.spacing = match punct.spacing() {
-                        Spacing::Joint => JOINT,
-                        Spacing::Alone => ALONE,
-                    };
-                    tokens.push(t);
-                }
-                TokenTree::Ident(ident) => {
-                    let mut t = token(IDENT, handle(spans, ident.span()));
-                    push_text(&mut self.text, &mut t, &ident);
-                    tokens.push(t);
-                }
-                TokenTree::Literal(literal) => {
-                    let mut t = token(LITERAL, handle(spans, literal.span()));
-                    push_text(&mut self.text, &mut t, &literal);
-                    tokens.push(t);
-                }
-            }
-        }
+    let mut context = Context {
+        spans: &spans,
+        outcome: Outcome::Pending,
+    };
+    let output = RawOutput {
+        context: ptr::addr_of_mut!(context).cast(),
+        tokens: on_tokens,
+        text: on_text,
+        failure: on_failure,
+    };
+    let stream = RawStream {
+        tokens: tokens.as_ptr(),
+        len: tokens.len(),
+        text: text.as_ptr().cast(),
+        text_len: text.len(),
+    };
+    // SAFETY: the tokens and their text outlive the call, and `context` is only touched
+    // through the callbacks until it returns. Which callback ran says what came of it.
+    unsafe { morvane_expand(macro_id, &stream, &output) };
+    match context.outcome {
+        Outcome::Tokens(stream) => stream,
+        Outcome::Panicked(payload) => panic::resume_unwind(payload),
+        Outcome::Failure(text) => panic!("{}", text),
+        Outcome::Pending => panic!("the core returned without a result"),
     }
 }
 
@@ -301,17 +237,19 @@ fn push_text(text: &mut String, token: &mut RawToken, tree: &dyn Display) {
 // The output is rebuilt right here, while the core's buffers are alive, so nothing is
 // copied on the way. A panic must not unwind through the C++ frames: it is caught and
 // resumed once the core has returned.
-extern "C" fn on_tokens(context: *mut c_void, stream: *const RawStream) {
-    // SAFETY: the core passes the context given to it and a stream whose tokens and text
-    // are valid for the duration of this call.
-    let context = unsafe { &mut *context.cast::<Context>() };
-    let stream = unsafe { &*stream };
+
+/// # Safety
+/// `context` must be the `Context` that `expand_id` gave the core, touched by nothing else
+/// while this runs, and `stream` a stream whose tokens and text stay valid until it returns.
+unsafe extern "C" fn on_tokens(context: *mut c_void, stream: *const RawStream) {
+    let context = &mut *context.cast::<Context>();
+    let stream = &*stream;
     let tokens: &[RawToken] = if stream.len == 0 {
         &[]
     } else {
-        unsafe { slice::from_raw_parts(stream.tokens, stream.len) }
+        slice::from_raw_parts(stream.tokens, stream.len)
     };
-    let text = unsafe { bytes_of(stream.text, stream.text_len) };
+    let text = bytes_of(stream.text, stream.text_len);
     let spans = context.spans;
     context.outcome = match panic::catch_unwind(AssertUnwindSafe(|| rebuild(tokens, text, spans))) {
         Ok(stream) => Outcome::Tokens(stream),
@@ -319,11 +257,12 @@ extern "C" fn on_tokens(context: *mut c_void, stream: *const RawStream) {
     };
 }
 
-extern "C" fn on_text(context: *mut c_void, text: *const c_char, len: usize) {
-    // SAFETY: as in on_tokens.
-    let context = unsafe { &mut *context.cast::<Context>() };
-    // SAFETY: the core's text is valid while the callback runs.
-    let bytes = unsafe { bytes_of(text, len) };
+/// # Safety
+/// `context` as for `on_tokens`; `text` must point to `len` bytes that stay valid until this
+/// returns, unless `len` is 0.
+unsafe extern "C" fn on_text(context: *mut c_void, text: *const c_char, len: usize) {
+    let context = &mut *context.cast::<Context>();
+    let bytes = bytes_of(text, len);
     let parsed = panic::catch_unwind(|| match std::str::from_utf8(bytes) {
         Ok(source) => source.parse::<TokenStream>().ok(),
         Err(_) => None,
@@ -335,10 +274,11 @@ extern "C" fn on_text(context: *mut c_void, text: *const c_char, len: usize) {
     };
 }
 
-extern "C" fn on_failure(context: *mut c_void, text: *const c_char, len: usize) {
-    // SAFETY: as in on_tokens.
-    let context = unsafe { &mut *context.cast::<Context>() };
-    let text = unsafe { bytes_of(text, len) };
+/// # Safety
+/// As for `on_text`.
+unsafe extern "C" fn on_failure(context: *mut c_void, text: *const c_char, len: usize) {
+    let context = &mut *context.cast::<Context>();
+    let text = bytes_of(text, len);
     context.outcome = Outcome::Failure(String::from_utf8_lossy(text).into_owned());
 }
 
@@ -356,34 +296,35 @@ fn text_of<'a>(text: &'a [u8], raw: &RawToken) -> Cow<'a, str> {
     String::from_utf8_lossy(&text[raw.text_start..][..raw.text_len])
 }
 
-/// Rebuilds the output with the compiler's own constructors.
+/// A group of the output being rebuilt: its token, where its trees start among those of the
+/// groups still open, and the index of the token after its content.
+struct OpenGroup<'a> {
+    raw: &'a RawToken,
+    start: usize,
+    end: usize,
+}
+
+/// Rebuilds the output with the compiler's own constructors. Refuses, with a panic, any
+/// stream that is not exactly whole trees: a group's content must end inside its parent's, or
+/// inside the stream.
 fn rebuild(tokens: &[RawToken], text: &[u8], spans: &[Span]) -> TokenStream {
-    // The trees of every group still open, outermost first, each group's after the
-    // last; and for each open group, its opening token and where its trees start.
+    // The trees of every group still open, outermost first, each group's after the last.
     let mut trees = Vec::new();
-    let mut open = Vec::new();
-    for raw in tokens {
+    let mut open: Vec<OpenGroup> = Vec::new();
+    for (at, raw) in tokens.iter().enumerate() {
+        close_groups(&mut open, &mut trees, at, spans);
         let mut tree = match raw.kind {
-            GROUP_OPEN => {
-                open.push((raw, trees.len()));
-                continue;
-            }
-            GROUP_CLOSE => {
-                let (opening, start) = open.pop().expect("unbalanced output group");
-                let delimiter = match opening.delimiter {
-                    PARENTHESIS => Delimiter::Parenthesis,
-                    BRACE => Delimiter::Brace,
-                    BRACKET => Delimiter::Bracket,
-                    NONE => Delimiter::None,
-                    delimiter => panic!("unknown output delimiter {delimiter}"),
+            GROUP => {
+                let limit = open.last().map_or(tokens.len(), |parent| parent.end);
+                let end = match (at + 1).checked_add(raw.enclosed) {
+                    Some(end) if end <= limit => end,
+                    _ => panic!("unbalanced output group"),
                 };
-                let content = trees.split_off(start).into_iter().collect();
-                let mut group = Group::new(delimiter, content);
-                // New tokens already carry the call site: skip the bridge call for it.
-                if opening.span != 0 {
-                    group.set_span(span_of(spans, opening.span));
-                }
-                trees.push(TokenTree::Group(group));
+                open.push(OpenGroup {
+                    raw,
+                    start: trees.len(),
+                    end,
+                });
                 continue;
             }
             PUNCT => {
@@ -407,5 +348,31 @@ fn rebuild(tokens: &[RawToken], text: &[u8], spans: &[Span]) -> TokenStream {
         }
         trees.push(tree);
     }
+    close_groups(&mut open, &mut trees, tokens.len(), spans);
     trees.into_iter().collect()
+}
+
+/// Builds every open group whose content ends before the token at `at`, innermost first,
+/// each from the trees after its start.
+fn close_groups(open: &mut Vec<OpenGroup>, trees: &mut Vec<TokenTree>, at: usize, spans: &[Span]) {
+    while let Some(group) = open.last() {
+        if group.end != at {
+            return;
+        }
+        let delimiter = match group.raw.delimiter {
+            PARENTHESIS => Delimiter::Parenthesis,
+            BRACE => Delimiter::Brace,
+            BRACKET => Delimiter::Bracket,
+            NONE => Delimiter::None,
+            delimiter => panic!("unknown output delimiter {delimiter}"),
+        };
+        let content = trees.split_off(group.start).into_iter().collect();
+        let mut built = Group::new(delimiter, content);
+        // New tokens already carry the call site: skip the bridge call for it.
+        if group.raw.span != 0 {
+            built.set_span(span_of(spans, group.raw.span));
+        }
+        trees.push(TokenTree::Group(built));
+        open.pop();
+    }
 }

@@ -10,9 +10,8 @@
 namespace morvane::host {
 
 // A successful expansion's tokens: flat, or as the source text that the compiler lexes into
-// them. Lexing a text costs the compiler about half of what building the same trees one
-// call at a time does, which is how an array comes back. Or, for an input given only in
-// part, the request for all of it.
+// them, which costs the compiler less than building the same trees one call at a time, and
+// is how an array comes back.
 class Output {
  public:
   Output(TokenBuffer tokens) noexcept : tokens_(base::move(tokens)) {}
@@ -25,24 +24,14 @@ class Output {
     return output;
   }
 
-  // No output yet: the input is only its first trees (TokenStream::complete), and the trees
-  // after them could change the answer. The crossing expands again on the whole input.
-  static Output needing_whole_input() noexcept {
-    Output output{TokenBuffer()};
-    output.needs_whole_input_ = true;
-    return output;
-  }
-
   // Null for an output made of tokens.
   const Text* call_site_text() const noexcept { return text_ ? &*text_ : nullptr; }
   // Empty for an output made of text.
   const TokenBuffer& tokens() const noexcept { return tokens_; }
-  bool needs_whole_input() const noexcept { return needs_whole_input_; }
 
  private:
   TokenBuffer tokens_;
   base::Optional<Text> text_;
-  bool needs_whole_input_ = false;
 };
 
 // What an expander gives back: its output, or the panic that ends it instead.

@@ -14,36 +14,23 @@ namespace morvane::host {
 
 class Span {
  public:
-  using Handle = uint64_t;
-
   // Handle 0 is reserved for the macro invocation itself.
   static constexpr Span call_site() noexcept { return Span(0); }
-  static constexpr Span from_handle(Handle handle) noexcept { return Span(handle); }
   // As a token of the crossing carries it: the handle, and the flag of
   // resolved_at_call_site in the top bit.
   static constexpr Span from_crossing(uint64_t bits) noexcept { return Span(bits); }
   constexpr uint64_t crossing() const noexcept { return bits_; }
 
-  constexpr Handle handle() const noexcept { return bits_ & ~kResolvedAtCallSite; }
-
   // The same place, but the names in tokens that carry it resolve as at the macro's call
   // site, in the macro's own edition: how an error's `::core` path finds the core crate
   // from a user's crate of any edition, while the error still points at the user's token.
   constexpr Span resolved_at_call_site() const noexcept {
-    return Span(bits_ | kResolvedAtCallSite);
+    return Span(bits_ | MORVANE_SPAN_RESOLVED_AT_CALL_SITE);
   }
-  constexpr bool resolves_at_call_site() const noexcept {
-    return (bits_ & kResolvedAtCallSite) != 0;
-  }
-
-  friend constexpr bool operator==(Span a, Span b) noexcept { return a.bits_ == b.bits_; }
-  friend constexpr bool operator!=(Span a, Span b) noexcept { return !(a == b); }
 
  private:
-  static constexpr Handle kResolvedAtCallSite = MORVANE_SPAN_RESOLVED_AT_CALL_SITE;
-
-  constexpr explicit Span(Handle bits) noexcept : bits_(bits) {}
-  Handle bits_;
+  constexpr explicit Span(uint64_t bits) noexcept : bits_(bits) {}
+  uint64_t bits_;
 };
 
 }  // namespace morvane::host

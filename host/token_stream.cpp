@@ -3,30 +3,22 @@
 namespace morvane::host {
 namespace {
 
-// Whether `begin` to `end` are whole trees side by side: each group's closing token where
-// its opening one says, inside the range, and no other closing token. Groups' contents are
-// stepped over, so each token is read by the check of the group it stands in alone.
+// Whether `begin` to `end` are whole trees side by side: no group's content runs past the
+// range. Groups' contents are stepped over, so each token is read by the check of the range
+// it stands in alone.
 bool whole_trees(const Token* begin, const Token* end) {
-  for (const Token* at = begin; at != end;) {
-    if (at->kind == MORVANE_TOKEN_GROUP_CLOSE) return false;
-    if (at->kind != MORVANE_TOKEN_GROUP_OPEN) {
-      ++at;
-      continue;
-    }
-    if (at->enclosed >= static_cast<size_t>(end - at) - 1) return false;
-    at += at->enclosed + 1;
-    if (at->kind != MORVANE_TOKEN_GROUP_CLOSE) return false;
-    ++at;
+  for (const Token* at = begin; at != end; ++at) {
+    if (at->kind != MORVANE_TOKEN_GROUP) continue;
+    if (at->enclosed > static_cast<size_t>(end - at) - 1) return false;
+    at += at->enclosed;
   }
   return true;
 }
 
 bool known_token(const Token& token, size_t text_len) {
   switch (token.kind) {
-    case MORVANE_TOKEN_GROUP_OPEN:
+    case MORVANE_TOKEN_GROUP:
       return token.delimiter <= MORVANE_DELIMITER_NONE;
-    case MORVANE_TOKEN_GROUP_CLOSE:
-      return true;
     case MORVANE_TOKEN_PUNCT:
       return token.spacing <= MORVANE_SPACING_ALONE;
     case MORVANE_TOKEN_LITERAL:
@@ -47,14 +39,12 @@ bool known_token(const Token& token, size_t text_len) {
 base::Optional<TokenStream> checked_stream(const morvane_stream& stream) {
   const Token* tokens = stream.len == 0 ? nullptr : stream.tokens;
   const Token* end = tokens + stream.len;
-  if (stream.complete > 1 || !whole_trees(tokens, end)) return {};
+  if (!whole_trees(tokens, end)) return {};
   for (const Token* at = tokens; at != end; ++at) {
     if (!known_token(*at, stream.text_len)) return {};
-    if (at->kind == MORVANE_TOKEN_GROUP_OPEN && !whole_trees(at + 1, at + 1 + at->enclosed)) {
-      return {};
-    }
+    if (at->kind == MORVANE_TOKEN_GROUP && !whole_trees(at + 1, at + 1 + at->enclosed)) return {};
   }
-  return TokenStream(tokens, end, stream.text_len == 0 ? "" : stream.text, stream.complete == 1);
+  return TokenStream(tokens, end, stream.text_len == 0 ? "" : stream.text);
 }
 
 void TokenBuffer::reserve(size_t tokens, size_t text) {
@@ -92,17 +82,15 @@ void TokenBuffer::push_literal(TextView text, Span span, Literal::Origin origin)
 }
 
 size_t TokenBuffer::open_group(Delimiter delimiter, Span whole, Span open, Span close) {
-  Token& token = push(MORVANE_TOKEN_GROUP_OPEN, whole);
+  Token& token = push(MORVANE_TOKEN_GROUP, whole);
   token.delimiter = static_cast<uint8_t>(delimiter);
   token.span_open = open.crossing();
   token.span_close = close.crossing();
   return tokens_.size() - 1;
 }
 
-void TokenBuffer::close_group(size_t opened) {
-  Token& close = push(MORVANE_TOKEN_GROUP_CLOSE, Span::call_site());
-  close.delimiter = tokens_[opened].delimiter;
-  tokens_[opened].enclosed = tokens_.size() - opened - 2;
+void TokenBuffer::close_group(size_t opened) noexcept {
+  tokens_[opened].enclosed = tokens_.size() - opened - 1;
 }
 
 }  // namespace morvane::host

@@ -1,8 +1,9 @@
 // The token model the expanders are written against: the shapes of the compiler's
 // proc-macro interface, as light views of flat tokens. A stream is one array of tokens, in
-// which a group is its opening token, its content and its closing token, and one text that
-// holds every identifier's and literal's text: the very form in which it crosses from the
-// compiler, so the input is read where it lies, and an output is handed over as it is built.
+// which a group is its token, counting the tokens of its content, then that content, and one
+// text that holds every identifier's and literal's text: the very form in which it crosses
+// from the compiler, so the input is read where it lies, and an output is handed over as it
+// is built.
 #pragma once
 
 #include <stddef.h>
@@ -30,60 +31,41 @@ enum class Delimiter : uint8_t {
 };
 enum class Spacing : uint8_t { Joint = MORVANE_SPACING_JOINT, Alone = MORVANE_SPACING_ALONE };
 
-class TokenTree;
-
 // An ordered, possibly empty sequence of trees, viewed: it owns nothing, and copying it
-// copies three pointers and a flag. An input may be only its first trees (not complete):
-// what follows them is unknown, so reading past them cannot tell an end from more trees.
+// copies three pointers.
 class TokenStream {
  public:
-  class Iterator;
-
-  TokenStream() noexcept = default;
   // `tokens` to `end` must be whole trees; `text` is the text their offsets count from.
-  TokenStream(const Token* tokens, const Token* end, const char* text,
-              bool complete = true) noexcept
-      : tokens_(tokens), end_(end), text_(text), complete_(complete) {}
+  TokenStream(const Token* tokens, const Token* end, const char* text) noexcept
+      : tokens_(tokens), end_(end), text_(text) {}
 
   bool empty() const noexcept { return tokens_ == end_; }
-  // Whether no tree follows these; a group's content always is complete.
-  bool complete() const noexcept { return complete_; }
-  Iterator begin() const noexcept;
-  Iterator end() const noexcept;
 
-  // The flat tokens, groups' contents and closing tokens included.
+  // The flat tokens, groups' contents included.
   const Token* tokens() const noexcept { return tokens_; }
   const Token* tokens_end() const noexcept { return end_; }
   const char* text() const noexcept { return text_; }
 
  private:
-  const Token* tokens_ = nullptr;
-  const Token* end_ = nullptr;
-  const char* text_ = "";
-  bool complete_ = true;
+  const Token* tokens_;
+  const Token* end_;
+  const char* text_;
 };
 
 // The stream a crossing's tokens spell, checked once: every kind and delimiter known,
-// every group closed where its opening token says, every text inside the stream's text,
-// `complete` 0 or 1. Nothing for tokens that spell no stream. Reads each token twice and
-// allocates nothing.
+// every group's content inside the range it stands in, every text inside the stream's
+// text. Nothing for tokens that spell no stream. Reads each token twice and allocates
+// nothing.
 base::Optional<TokenStream> checked_stream(const morvane_stream& stream);
 
 class Group {
  public:
-  explicit Group(const Token* open, const char* text) noexcept : open_(open), text_(text) {}
+  explicit Group(const Token* token) noexcept : token_(token) {}
 
-  Delimiter delimiter() const noexcept { return static_cast<Delimiter>(open_->delimiter); }
-  TokenStream stream() const noexcept {
-    return TokenStream(open_ + 1, open_ + 1 + open_->enclosed, text_);
-  }
-  Span span() const noexcept { return Span::from_crossing(open_->span); }
-  Span span_open() const noexcept { return Span::from_crossing(open_->span_open); }
-  Span span_close() const noexcept { return Span::from_crossing(open_->span_close); }
+  Span span_open() const noexcept { return Span::from_crossing(token_->span_open); }
 
  private:
-  const Token* open_;
-  const char* text_;
+  const Token* token_;
 };
 
 class Punct {
@@ -91,28 +73,10 @@ class Punct {
   explicit Punct(const Token* token) noexcept : token_(token) {}
 
   char32_t as_char() const noexcept { return token_->ch; }
-  Spacing spacing() const noexcept {
-    return token_->spacing == MORVANE_SPACING_JOINT ? Spacing::Joint : Spacing::Alone;
-  }
   Span span() const noexcept { return Span::from_crossing(token_->span); }
 
  private:
   const Token* token_;
-};
-
-// A plain (not raw) identifier.
-class Ident {
- public:
-  explicit Ident(const Token* token, const char* text) noexcept : token_(token), text_(text) {}
-
-  TextView to_string() const noexcept {
-    return TextView(text_ + token_->text_start, token_->text_len);
-  }
-  Span span() const noexcept { return Span::from_crossing(token_->span); }
-
- private:
-  const Token* token_;
-  const char* text_;
 };
 
 class Literal {
@@ -123,7 +87,6 @@ class Literal {
 
   explicit Literal(const Token* token, const char* text) noexcept : token_(token), text_(text) {}
 
-  Origin origin() const noexcept { return static_cast<Origin>(token_->origin); }
   // The printed form of a lexed literal; the value of a string literal.
   TextView text() const noexcept { return TextView(text_ + token_->text_start, token_->text_len); }
   Span span() const noexcept { return Span::from_crossing(token_->span); }
@@ -133,18 +96,14 @@ class Literal {
   const char* text_;
 };
 
-// One of the four kinds of tree.
+// A group, a punctuation, a literal, or an identifier, which the expanders only step over.
 class TokenTree {
  public:
   explicit TokenTree(const Token* token, const char* text) noexcept : token_(token), text_(text) {}
 
   base::Optional<Group> group() const noexcept {
-    if (token_->kind != MORVANE_TOKEN_GROUP_OPEN) return {};
-    return Group(token_, text_);
-  }
-  base::Optional<Ident> ident() const noexcept {
-    if (token_->kind != MORVANE_TOKEN_IDENT) return {};
-    return Ident(token_, text_);
+    if (token_->kind != MORVANE_TOKEN_GROUP) return {};
+    return Group(token_);
   }
   base::Optional<Punct> punct() const noexcept {
     if (token_->kind != MORVANE_TOKEN_PUNCT) return {};
@@ -157,10 +116,9 @@ class TokenTree {
 
   // The tree's own span; for a group, the span of the whole group.
   Span span() const noexcept { return Span::from_crossing(token_->span); }
-  // The token itself, and for a group the one past its closing token.
-  const Token* token() const noexcept { return token_; }
+  // The token after the tree, past a group's content.
   const Token* token_end() const noexcept {
-    return token_ + (token_->kind == MORVANE_TOKEN_GROUP_OPEN ? token_->enclosed + 2 : 1);
+    return token_ + 1 + (token_->kind == MORVANE_TOKEN_GROUP ? token_->enclosed : 0);
   }
 
  private:
@@ -168,35 +126,10 @@ class TokenTree {
   const char* text_;
 };
 
-// Tree by tree: a group is one step, its content and all.
-class TokenStream::Iterator {
- public:
-  Iterator(const Token* at, const char* text) noexcept : at_(at), text_(text) {}
-  TokenTree operator*() const noexcept { return TokenTree(at_, text_); }
-  Iterator& operator++() noexcept {
-    at_ = TokenTree(at_, text_).token_end();
-    return *this;
-  }
-  friend bool operator==(Iterator a, Iterator b) noexcept { return a.at_ == b.at_; }
-  friend bool operator!=(Iterator a, Iterator b) noexcept { return a.at_ != b.at_; }
-
- private:
-  const Token* at_;
-  const char* text_;
-};
-
-inline TokenStream::Iterator TokenStream::begin() const noexcept {
-  return Iterator(tokens_, text_);
-}
-inline TokenStream::Iterator TokenStream::end() const noexcept { return Iterator(end_, text_); }
-
 // A stream that owns its tokens: one array and one text, so that copying it is a copy of
 // each and freeing it a free of each, whatever its groups' nesting. Built front to back.
 class TokenBuffer {
  public:
-  TokenStream stream() const noexcept {
-    return TokenStream(tokens_.begin(), tokens_.end(), text_.data());
-  }
   const base::List<Token>& tokens() const noexcept { return tokens_; }
   const Text& text() const noexcept { return text_; }
 
@@ -208,7 +141,7 @@ class TokenBuffer {
   // returns. A new group carries the call-site span, as the compiler's Group::new does.
   size_t open_group(Delimiter delimiter, Span whole = Span::call_site(),
                     Span open = Span::call_site(), Span close = Span::call_site());
-  void close_group(size_t opened);
+  void close_group(size_t opened) noexcept;
 
  private:
   Token& push(morvane_token_kind kind, Span span);

@@ -1,6 +1,6 @@
 // Reading the text of one integer literal token, as Rust lexes it. The scan only looks: what
 // it finds are views into the text, so it allocates nothing, and it runs at compile time as
-// well (scan_int_text.cpp checks it there).
+// well (tests/cpp/scan_int_text_test.cpp checks it there).
 #pragma once
 
 #include <stddef.h>

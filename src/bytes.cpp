@@ -60,7 +60,7 @@ base::Optional<size_t> to_machine_word(uint64_t count) {
 
 host::Expansion bytes(host::TokenStream input) {
   auto read = read_literal_value(input);
-  if (const NoLiteral* none = read.error()) return none->output();
+  if (const MacroError* error = read.error()) return compile_error_output(*error);
   const auto& [literal, value] = *read.value();
 
   const LiteralForm form = literal_form(literal.scan.radix);

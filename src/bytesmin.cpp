@@ -6,9 +6,10 @@
 namespace morvane::bytesmin {
 
 host::Expansion bytesmin(host::TokenStream input) {
-  auto read = read_literal_value(input);
-  if (const NoLiteral* none = read.error()) return none->output();
-  return emit_byte_array(read.value()->value.big_endian_bytes());
+  const auto read = read_literal_value(input);
+  if (const MacroError* error = read.error()) return compile_error_output(*error);
+  const LiteralValue& literal = *read.value();
+  return emit_byte_array(literal.value.big_endian_bytes());
 }
 
 }  // namespace morvane::bytesmin

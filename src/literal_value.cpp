@@ -23,13 +23,11 @@ BigUnsigned unsigned_value(const ScannedInt& scan) {
 
 }  // namespace
 
-base::Result<LiteralValue, NoLiteral> read_literal_value(host::TokenStream input) {
+base::Result<LiteralValue, MacroError> read_literal_value(host::TokenStream input) {
   auto read = read_int_literal(input);
-  if (NoLiteral* none = read.error()) return base::move(*none);
+  if (MacroError* error = read.error()) return base::move(*error);
   const IntLiteral& literal = *read.value();
-  if (literal.scan.negative) {
-    return NoLiteral(MacroError::at(literal.span, "negative values unsupported"));
-  }
+  if (literal.scan.negative) return MacroError::at(literal.span, "negative values unsupported");
   return LiteralValue{literal, unsigned_value(literal.scan)};
 }
 

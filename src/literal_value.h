@@ -15,8 +15,8 @@ struct LiteralValue {
   BigUnsigned value;
 };
 
-// What the intake gives in place of a literal, or "negative values unsupported" at the
-// literal's span. Other radices than decimal are read as bits, never through decimal text.
-base::Result<LiteralValue, NoLiteral> read_literal_value(host::TokenStream input);
+// The intake's error, or "negative values unsupported" at the literal's span. Other radices
+// than decimal are read as bits, never through decimal text.
+base::Result<LiteralValue, MacroError> read_literal_value(host::TokenStream input);
 
 }  // namespace morvane

@@ -65,6 +65,7 @@ fn fixtures_fail_with_exactly_their_errors() {
     let invisible = work.join(format!("{DLL_PREFIX}invisible{DLL_SUFFIX}"));
     let failing = work.join(format!("{DLL_PREFIX}failing{DLL_SUFFIX}"));
     let negated = work.join(format!("{DLL_PREFIX}negated{DLL_SUFFIX}"));
+    let raw_output = work.join(format!("{DLL_PREFIX}raw_output{DLL_SUFFIX}"));
     let rustc = &rustc();
     let link_core = &core_link_args();
     thread::scope(|scope| {
@@ -80,6 +81,10 @@ fn fixtures_fail_with_exactly_their_errors() {
         scope.spawn(|| {
             let source = "tests/support/negated.rs";
             build_proc_macro(rustc, "negated", source, &negated, &[]);
+        });
+        scope.spawn(|| {
+            let source = "tests/support/raw_output.rs";
+            build_proc_macro(rustc, "raw_output", source, &raw_output, &[]);
         });
     });
 
@@ -138,7 +143,7 @@ fn fixtures_fail_with_exactly_their_errors() {
     let workers = thread::available_parallelism().map_or(1, NonZeroUsize::get);
     let (work, libraries, next) = (
         &work,
-        &[&morvane, &invisible, &failing, &negated],
+        &[&morvane, &invisible, &failing, &negated, &raw_output],
         &AtomicUsize::new(0),
     );
     let jobs = &jobs;

@@ -1,2 +1,1 @@
 #include "host/token_stream.cpp"
-#include "host/bridge.cpp"

@@ -1,5 +1,5 @@
 // The C++ side of the compiler crossing, driven the way the Rust side drives it.
-#include "host/bridge.h"
+#include "src/expand.h"
 
 #include <gtest/gtest.h>
 
@@ -79,14 +79,13 @@ TEST(Bridge, ErrorsCrossAsTokensWithTheirSpans) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out.calls, 1);
   EXPECT_TRUE(out.text.empty());
-  ASSERT_EQ(out.tokens.size(), 10u);  // :: core :: compile_error ! { "..." }
+  ASSERT_EQ(out.tokens.size(), 9u);  // :: core :: compile_error ! { "..." }
   EXPECT_EQ(out.texts[2], "core");
-  EXPECT_EQ(out.tokens[7].kind, MORVANE_TOKEN_GROUP_OPEN);
+  EXPECT_EQ(out.tokens[7].kind, MORVANE_TOKEN_GROUP);
   EXPECT_EQ(out.tokens[7].delimiter, MORVANE_DELIMITER_BRACE);
   EXPECT_EQ(out.tokens[7].enclosed, 1u);
   EXPECT_EQ(out.tokens[8].origin, MORVANE_LITERAL_STRING);
   EXPECT_EQ(out.texts[8], "negative values unsupported");
-  EXPECT_EQ(out.tokens[9].kind, MORVANE_TOKEN_GROUP_CLOSE);
   // The leading `::` crosses with the bit that resolves it at the call site.
   const uint64_t minus = source.tokens.tokens()[0].span;
   for (size_t i = 0; i < 9; ++i) {
@@ -94,42 +93,37 @@ TEST(Bridge, ErrorsCrossAsTokensWithTheirSpans) {
   }
 }
 
-TEST(Bridge, AnInputsFirstTreesAnswerOrAskForTheWholeInput) {
+// The whole input crosses in the one call, however far into it the answer lies.
+TEST(Bridge, TheWholeInputCrossesInOneCall) {
   int status = -1;
-  const auto stray = lex("5 , ,");
-  const Received error = expand(MORVANE_MACRO_BYTES, stray.crossing(false), &status);
+  std::string commas = "5";
+  for (int i = 0; i < 1000; ++i) commas += " ,";
+  const auto stray = lex(commas);
+  const Received error = expand(MORVANE_MACRO_BYTES, stray.crossing(), &status);
   EXPECT_EQ(status, MORVANE_STATUS_OUTPUT);
   EXPECT_EQ(error.calls, 1);
-  ASSERT_EQ(error.texts.size(), 10u);
+  ASSERT_EQ(error.texts.size(), 9u);
   EXPECT_EQ(error.texts[8], "unexpected token");
   EXPECT_EQ(error.tokens[2].span, stray.tokens.tokens()[1].span);
 
-  // Nothing is handed over, and the whole input then expands.
-  const auto literal = lex("\u00ab\u00bb 0x0001");
-  const Received asked = expand(MORVANE_MACRO_BYTES, literal.crossing(false), &status);
-  EXPECT_EQ(status, MORVANE_STATUS_NEEDS_WHOLE_INPUT);
-  EXPECT_EQ(asked.calls, 0);
-  const Received whole = expand(MORVANE_MACRO_BYTES, literal.crossing(), &status);
+  const auto late = lex("\u00ab\u00bb \u00ab\u00bb \u00ab\u00bb \u00ab\u00bb 0x0001");
+  const Received literal = expand(MORVANE_MACRO_BYTES, late.crossing(), &status);
   EXPECT_EQ(status, MORVANE_STATUS_OUTPUT);
-  EXPECT_EQ(whole.text, "[0u8, 1u8]");
-
-  morvane_stream odd = literal.crossing();
-  odd.complete = 2;
-  const Received malformed = expand(MORVANE_MACRO_BYTES, odd, &status);
-  EXPECT_EQ(status, MORVANE_STATUS_FAILURE);
-  EXPECT_EQ(malformed.failure, "malformed token stream from the compiler");
+  EXPECT_EQ(literal.calls, 1);
+  EXPECT_EQ(literal.text, "[0u8, 1u8]");
 }
 
 TEST(Bridge, FailuresCrossAsTextAndTheNextCallWorks) {
   int status = -1;
-  morvane_token close{};
-  close.kind = MORVANE_TOKEN_GROUP_CLOSE;
-  const Received unbalanced = expand(MORVANE_MACRO_BYTES, {&close, 1, "", 0, 1}, &status);
+  morvane_token group{};  // its one token of content is missing
+  group.kind = MORVANE_TOKEN_GROUP;
+  group.enclosed = 1;
+  const Received unbalanced = expand(MORVANE_MACRO_BYTES, {&group, 1, "", 0}, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(unbalanced.calls, 1);
   EXPECT_EQ(unbalanced.failure, "malformed token stream from the compiler");
 
-  const Received unknown = expand(7, {nullptr, 0, nullptr, 0, 1}, &status);
+  const Received unknown = expand(7, {nullptr, 0, nullptr, 0}, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(unknown.failure, "unknown macro");
 

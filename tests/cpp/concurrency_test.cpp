@@ -15,16 +15,18 @@
 #include "host/bridge.h"
 #include "src/bytes.h"
 #include "src/bytesmin.h"
+#include "src/expand.h"
 #include "support/expansion.h"
 #include "support/rust_printer.h"
 #include "support/test_lexer.h"
+#include "support/token_view.h"
 
 namespace morvane {
 namespace {
 
 using host::Span;
 using host::TokenStream;
-using host::TokenTree;
+using testing::stream_of;
 
 constexpr int kThreads = 8;
 constexpr int kExpansionsPerThread = 4000;
@@ -135,9 +137,9 @@ void on_failure(void* context, const char* text, size_t len) {
 // Every span of the output in order: a mixed-up expansion would carry another input's spans.
 void append_spans(TokenStream stream, bool at_call_site, std::string& out) {
   const auto handle = [at_call_site](Span span) {
-    return std::to_string(at_call_site ? 0 : span.handle());
+    return std::to_string(at_call_site ? 0 : testing::handle_of(span));
   };
-  for (const TokenTree tree : stream) {
+  for (const testing::Tree& tree : testing::trees(stream)) {
     out += handle(tree.span()) + ' ';
     if (const auto group = tree.group()) {
       out += handle(group->span_open()) + ' ' + handle(group->span_close()) + " (";
@@ -170,7 +172,7 @@ Outcome expand_in_cpp(const Prepared& input, morvane_macro macro) {
   const host::Expansion expansion =
       macro == MORVANE_MACRO_BYTES ? bytes::bytes(stream) : bytesmin::bytesmin(stream);
   if (const host::Panic* panic = expansion.error()) return {panic->what(), "panic"};
-  return outcome_of(testing::tokens_of(*expansion.value()).stream());
+  return outcome_of(stream_of(testing::tokens_of(*expansion.value())));
 }
 
 Outcome expand_through_bridge(const Prepared& input, morvane_macro macro) {
@@ -183,7 +185,7 @@ Outcome expand_through_bridge(const Prepared& input, morvane_macro macro) {
                 " calls: " + received.failure,
             ""};
   }
-  return outcome_of(received.tokens.stream(), received.as_text);
+  return outcome_of(stream_of(received.tokens), received.as_text);
 }
 
 std::string describe(const Prepared& input, morvane_macro macro, const char* way,
@@ -211,9 +213,10 @@ TEST(Concurrency, ExpansionsOnManyThreadsEachGetTheirOwnResult) {
       expected.push_back(alone);
     }
   }
-  morvane_token close{};
-  close.kind = MORVANE_TOKEN_GROUP_CLOSE;
-  const morvane_stream unbalanced{&close, 1, "", 0, 1};
+  morvane_token group{};  // its one token of content is missing
+  group.kind = MORVANE_TOKEN_GROUP;
+  group.enclosed = 1;
+  const morvane_stream unbalanced{&group, 1, "", 0};
 
   std::atomic<int> arrived{0};  // every thread waits for all, so that they start at once
   std::vector<std::vector<std::string>> mismatches(kThreads);

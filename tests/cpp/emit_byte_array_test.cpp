@@ -12,6 +12,7 @@ namespace morvane {
 namespace {
 
 using testing::array_bytes;
+using testing::stream_of;
 using testing::tokens_of;
 
 std::string text_of(const host::Expansion& expansion) {
@@ -41,7 +42,7 @@ TEST(EmitByteArray, OneBracketGroupOfDecimalU8Literals) {
     std::vector<std::uint8_t> all(c.leading_zeros, 0);
     all.insert(all.end(), c.bytes.begin(), c.bytes.end());
     // Lone commas, no trailing one, as the compiler lexes the text.
-    EXPECT_EQ(array_bytes(tokens_of(*out.value()).stream()), all) << c.text;
+    EXPECT_EQ(array_bytes(stream_of(tokens_of(*out.value()))), all) << c.text;
   }
 }
 
@@ -56,7 +57,7 @@ TEST(EmitByteArray, EveryByteValueLexesBack) {
     const host::Expansion out = emit_byte_array(bytes, size % 3);
     std::vector<std::uint8_t> all(size % 3, 0);
     all.insert(all.end(), bytes.begin(), bytes.end());
-    EXPECT_EQ(array_bytes(tokens_of(*out.value()).stream()), all) << size << " bytes";
+    EXPECT_EQ(array_bytes(stream_of(tokens_of(*out.value()))), all) << size << " bytes";
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "support/expansion.h"
 #include "support/rust_printer.h"
+#include "support/token_view.h"
 
 namespace morvane {
 namespace {
@@ -11,20 +12,22 @@ namespace {
 using host::Delimiter;
 using host::Spacing;
 using host::Span;
+using testing::stream_of;
 
 TEST(CompileErrorTokens, EightTreesAtTheErrorsSpans) {
-  const Span start = Span::from_handle(7);
-  const Span end = Span::from_handle(9);
+  const Span start = testing::span_of_handle(7);
+  const Span end = testing::span_of_handle(9);
   const MacroError error{"negative values unsupported", start, end};
   host::TokenBuffer buffer;
   buffer.push_ident("before", Span::call_site());
   compile_error_tokens(error, buffer);
-  const auto all = testing::trees(buffer.stream());
+  const host::TokenStream stream = stream_of(buffer);
+  const auto all = testing::trees(stream);
   ASSERT_EQ(all.size(), 9u);
   EXPECT_EQ(all[0].ident()->to_string(), "before");  // appended, not in place of
-  const std::vector<host::TokenTree> tokens(all.begin() + 1, all.end());
-  EXPECT_EQ(testing::to_rust_source(host::TokenStream(
-                tokens[0].token(), buffer.stream().tokens_end(), buffer.stream().text())),
+  const std::vector<testing::Tree> tokens(all.begin() + 1, all.end());
+  EXPECT_EQ(testing::to_rust_source(
+                host::TokenStream(tokens[0].token(), stream.tokens_end(), stream.text())),
             "::core::compile_error! { \"negative values unsupported\" }");
   const struct {
     char32_t ch;
@@ -66,7 +69,7 @@ TEST(CompileErrorTokens, AnyMessageIsOneStringLiteral) {
   EXPECT_EQ(error.start_span, error.end_span);
   host::TokenBuffer buffer;
   compile_error_tokens(error, buffer);
-  const auto body = testing::trees(buffer.stream())[7].group();
+  const auto body = testing::trees(stream_of(buffer))[7].group();
   const auto message = testing::trees(body->stream())[0].literal();
   EXPECT_EQ(message->text(), error.message);
   EXPECT_EQ(testing::to_rust_source(body->stream()), R"("say \"hi\" \\ then\nstop\u{1}")");

@@ -10,15 +10,6 @@ namespace {
 
 using testing::lex;
 
-using Reading = base::Result<IntLiteral, NoLiteral>;
-
-// The user's error; null for a literal, and for the request for the whole input.
-const MacroError* error_of(const Reading& read) {
-  return read.error() ? read.error()->error() : nullptr;
-}
-
-bool needs_whole_input(const Reading& read) { return read.error() && !read.error()->error(); }
-
 struct ReadCase {
   const char* input;
   const char* digits;  // with '-' in front for a negative literal, as decimal_digits gives
@@ -55,8 +46,7 @@ TEST(ReadIntLiteral, ReadsOneLiteral) {
     const auto source = lex(c.input);
     const auto read = read_int_literal(source.stream());
     const auto* literal = read.value();
-    ASSERT_NE(literal, nullptr) << c.input << ": "
-                                << (error_of(read) ? error_of(read)->message : "needs more");
+    ASSERT_NE(literal, nullptr) << c.input << ": " << read.error()->message;
     EXPECT_EQ(testing::decimal_digits(literal->scan), c.digits) << c.input;
     EXPECT_EQ(source.describe(literal->span), c.span) << c.input;
   }
@@ -128,78 +118,26 @@ const ErrorCase kErrors[] = {
     {"x 5", kExpected, "x@0"},
     {"1.0 5", kExpected, "1.0@0"},
     {"0X1F 5", kBasePrefix, "0X1F@0"},
-};
-
-TEST(ReadIntLiteral, ReportsTheFirstErrorAtItsToken) {
-  for (const ErrorCase& c : kErrors) {
-    const auto source = lex(c.input);
-    const auto read = read_int_literal(source.stream());
-    const MacroError* error = error_of(read);
-    ASSERT_NE(error, nullptr) << c.input;
-    EXPECT_EQ(error->message, c.message) << c.input;
-    EXPECT_EQ(source.describe(error->start_span), c.span) << c.input;
-    EXPECT_EQ(error->start_span, error->end_span) << c.input;
-  }
-}
-
-// Given only as the first trees of a longer input, where the trees hold the token that
-// decides: the same errors at the same tokens as for the input that ends there.
-const ErrorCase kDecidedByPrefix[] = {
+    // Decided at an early token, whatever follows it.
     {"5 6 7", kUnexpected, "6@2"},
     {"5 , , ,", kUnexpected, ",@2"},
     {"5 \u00ab\u00bb \u00ab,\u00bb", kUnexpected, ",@9"},
     {"- 5 ,", kUnexpected, ",@4"},
     {"\u00ab- 5\u00bb x", kUnexpected, "x@8"},
     {"5 (6) 7", kUnexpected, "(6)@2"},
-    {"x 5", kExpected, "x@0"},
     {"\u00ab\u00bb \u00ab\u00bb x", kExpected, "\u00ab@0"},
-    {"- x", kExpected, "-@0"},
-    {"(5)", kExpected, "(@0"},
     {"\u00ab-\u00bb (5)", kExpected, "\u00ab@0"},
-    // Decided by the literal alone, before the token after it is looked for.
-    {"0X1F", kBasePrefix, "0X1F@0"},
-    {"- 0X1F", kBasePrefix, "0X1F@2"},
 };
 
-TEST(ReadIntLiteral, APrefixThatHoldsTheDecidingTokenGivesTheSameError) {
-  for (const ErrorCase& c : kDecidedByPrefix) {
+TEST(ReadIntLiteral, ReportsTheFirstErrorAtItsToken) {
+  for (const ErrorCase& c : kErrors) {
     const auto source = lex(c.input);
-    for (const Reading& read :
-         {read_int_literal(source.prefix()), read_int_literal(source.stream())}) {
-      const MacroError* error = error_of(read);
-      ASSERT_NE(error, nullptr) << c.input;
-      EXPECT_EQ(error->message, c.message) << c.input;
-      EXPECT_EQ(source.describe(error->start_span), c.span) << c.input;
-    }
-  }
-}
-
-// Trees that end where the input's rest could still bring the literal, the literal after
-// the '-', or a token after the literal, with or without empty invisible groups before it.
-const char* const kUndecidedByPrefix[] = {
-    "",
-    "\u00ab\u00bb",
-    "\u00ab\u00bb \u00ab\u00bb \u00ab\u00bb",
-    "\u00ab\u00ab\u00bb\u00bb",
-    "-",
-    "\u00ab-\u00bb",
-    "- \u00ab\u00bb",
-    "5",
-    "5 \u00ab\u00bb",
-    "5 \u00ab\u00ab\u00bb \u00ab\u00bb\u00bb",
-    "\u00ab5\u00bb",
-    "- 5",
-    "`-5`",
-    "0x_00FF_u16",
-    "007",
-};
-
-TEST(ReadIntLiteral, APrefixThatEndsBeforeTheAnswerNeedsTheWholeInput) {
-  for (const char* input : kUndecidedByPrefix) {
-    const auto source = lex(input);
-    EXPECT_TRUE(needs_whole_input(read_int_literal(source.prefix()))) << input;
-    // The same trees as the whole input decide.
-    EXPECT_FALSE(needs_whole_input(read_int_literal(source.stream()))) << input;
+    const auto read = read_int_literal(source.stream());
+    const MacroError* error = read.error();
+    ASSERT_NE(error, nullptr) << c.input;
+    EXPECT_EQ(error->message, c.message) << c.input;
+    EXPECT_EQ(source.describe(error->start_span), c.span) << c.input;
+    EXPECT_EQ(error->start_span, error->end_span) << c.input;
   }
 }
 

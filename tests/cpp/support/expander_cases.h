@@ -31,7 +31,7 @@ void expect_expansions(Expander expander, std::initializer_list<ExpanderCase> ca
 template <typename Expander>
 std::vector<std::uint8_t> expanded_bytes(Expander expander, const std::string& input) {
   const Expansion expansion = expand(expander, input);
-  const auto bytes = array_bytes(expansion.tokens.stream());
+  const auto bytes = array_bytes(stream_of(expansion.tokens));
   EXPECT_TRUE(bytes.has_value()) << "input: " << input.substr(0, 80)
                                  << "\noutput: " << expansion.rust.substr(0, 200);
   return bytes.value_or(std::vector<std::uint8_t>{});

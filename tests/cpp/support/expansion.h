@@ -12,6 +12,7 @@
 #include "host/token_stream.h"
 #include "support/rust_printer.h"
 #include "support/test_lexer.h"
+#include "support/token_view.h"
 
 namespace morvane::testing {
 
@@ -23,7 +24,7 @@ struct Expansion {
 
 inline void collect_spans(host::TokenStream stream, const Source& source,
                           std::set<std::string>& spans) {
-  for (const host::TokenTree tree : stream) {
+  for (const Tree& tree : trees(stream)) {
     spans.insert(source.describe(tree.span()));
     if (const auto group = tree.group()) {
       spans.insert(source.describe(group->span_open()));
@@ -51,8 +52,8 @@ Expansion expand(Expander expander, std::string_view text) {
     return expansion;
   }
   expansion.tokens = tokens_of(*result.value());
-  expansion.rust = to_rust_source(expansion.tokens.stream());
-  collect_spans(expansion.tokens.stream(), source, expansion.spans);
+  expansion.rust = to_rust_source(stream_of(expansion.tokens));
+  collect_spans(stream_of(expansion.tokens), source, expansion.spans);
   return expansion;
 }
 
@@ -60,22 +61,15 @@ inline std::string compile_error_source(std::string_view message) {
   return "::core::compile_error! { \"" + std::string(message) + "\" }";
 }
 
-// The trees of a stream, side by side.
-inline std::vector<host::TokenTree> trees(host::TokenStream stream) {
-  std::vector<host::TokenTree> out;
-  for (const host::TokenTree tree : stream) out.push_back(tree);
-  return out;
-}
-
 // The bytes of a `[..u8, ..u8]` output, or nothing for any other shape.
 inline std::optional<std::vector<std::uint8_t>> array_bytes(host::TokenStream stream) {
-  const std::vector<host::TokenTree> top = trees(stream);
+  const std::vector<Tree> top = trees(stream);
   if (top.size() != 1 || !top[0].group() ||
       top[0].group()->delimiter() != host::Delimiter::Bracket) {
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes;
-  const std::vector<host::TokenTree> elements = trees(top[0].group()->stream());
+  const std::vector<Tree> elements = trees(top[0].group()->stream());
   for (std::size_t i = 0; i < elements.size(); ++i) {
     if (i % 2 == 1) {
       const auto comma = elements[i].punct();

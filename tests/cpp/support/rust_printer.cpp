@@ -2,11 +2,12 @@
 
 #include <optional>
 
+#include "support/token_view.h"
+
 namespace morvane::testing {
 namespace {
 
 using host::Delimiter;
-using host::TokenTree;
 
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -26,9 +27,7 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-bool is_punct(const TokenTree& tree, char32_t c) {
-  return tree.punct() && tree.punct()->as_char() == c;
-}
+bool is_punct(const Tree& tree, char32_t c) { return tree.punct() && tree.punct()->as_char() == c; }
 
 // Rust prints a string literal with the escapes of `str::escape_debug`, less the one for
 // '\'': the quote and the backslash, the common control characters by name, any other
@@ -73,7 +72,7 @@ void append_string_literal(std::string& out, base::TextView value) {
 
 // Paths and macro bangs print tight (`::core::compile_error!`), commas hug the element
 // before them, and joint punctuation joins the next token.
-bool space_between(const TokenTree& left, const TokenTree& right) {
+bool space_between(const Tree& left, const Tree& right) {
   if (const auto p = left.punct()) {
     if (p->spacing() == host::Spacing::Joint || p->as_char() == U':') return false;
   }
@@ -82,7 +81,7 @@ bool space_between(const TokenTree& left, const TokenTree& right) {
 
 void print(host::TokenStream stream, std::string& out);
 
-void print_tree(const TokenTree& tree, std::string& out) {
+void print_tree(const Tree& tree, std::string& out) {
   if (const auto group = tree.group()) {
     switch (group->delimiter()) {
       case Delimiter::Parenthesis:
@@ -124,8 +123,8 @@ void print_tree(const TokenTree& tree, std::string& out) {
 }
 
 void print(host::TokenStream stream, std::string& out) {
-  std::optional<TokenTree> previous;
-  for (const TokenTree tree : stream) {
+  std::optional<Tree> previous;
+  for (const Tree& tree : trees(stream)) {
     if (previous && space_between(*previous, tree)) out += ' ';
     print_tree(tree, out);
     previous = tree;

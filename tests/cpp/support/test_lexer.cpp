@@ -1,5 +1,6 @@
 #include "support/test_lexer.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -39,8 +40,8 @@ class Lexer {
         open.pop_back();
         const std::size_t close_begin = pos_;
         pos_ += group.delimiter->close.size();
-        source_.ranges[group.close.handle()] = {close_begin, pos_};
-        source_.ranges[group.whole.handle()] = {group.begin, pos_};
+        source_.ranges[handle_of(group.close)] = {close_begin, pos_};
+        source_.ranges[handle_of(group.whole)] = {group.begin, pos_};
         out().close_group(group.group);
         continue;
       }
@@ -77,7 +78,7 @@ class Lexer {
 
   Span span_of(std::size_t begin, std::size_t end) {
     source_.ranges.emplace_back(begin, end);
-    return Span::from_handle(source_.ranges.size() - 1);
+    return span_of_handle(source_.ranges.size() - 1);
   }
 
   host::TokenBuffer& out() { return source_.tokens; }
@@ -177,9 +178,10 @@ class Lexer {
 
 // By place alone: where names resolve is no part of it.
 std::string Source::describe(host::Span span) const {
-  if (span.handle() == host::Span::call_site().handle()) return "call site";
-  if (span.handle() >= ranges.size()) return "unknown span " + std::to_string(span.handle());
-  const auto [begin, end] = ranges[span.handle()];
+  const std::uint64_t handle = handle_of(span);
+  if (handle == handle_of(host::Span::call_site())) return "call site";
+  if (handle >= ranges.size()) return "unknown span " + std::to_string(handle);
+  const auto [begin, end] = ranges[handle];
   return text.substr(begin, end - begin) + "@" + std::to_string(begin);
 }
 
@@ -195,7 +197,7 @@ namespace {
 
 void copy_into(host::TokenStream stream, bool at_call_site, host::TokenBuffer& out) {
   const auto span = [at_call_site](Span span) { return at_call_site ? Span::call_site() : span; };
-  for (const host::TokenTree tree : stream) {
+  for (const Tree& tree : trees(stream)) {
     if (const auto group = tree.group()) {
       const std::size_t opened =
           out.open_group(group->delimiter(), span(group->span()), span(group->span_open()),

@@ -16,6 +16,7 @@
 
 #include "host/token_stream.h"
 #include "support/std_interop.h"
+#include "support/token_view.h"
 
 namespace morvane::testing {
 
@@ -25,16 +26,11 @@ struct Source {
   // Indexed by span handle; entry 0 stands for the call site.
   std::vector<std::pair<std::size_t, std::size_t>> ranges;
 
-  host::TokenStream stream() const { return tokens.stream(); }
-  // The same trees as the first ones of an input whose rest is not given.
-  host::TokenStream prefix() const {
-    const host::TokenStream whole = tokens.stream();
-    return host::TokenStream(whole.tokens(), whole.tokens_end(), whole.text(), false);
-  }
-  // The stream as the crossing hands it over, whole or as the first trees of the input.
-  morvane_stream crossing(bool complete = true) const {
+  host::TokenStream stream() const { return stream_of(tokens); }
+  // The stream as the crossing hands it over.
+  morvane_stream crossing() const {
     return {tokens.tokens().data(), tokens.tokens().size(), tokens.text().data(),
-            tokens.text().size(), static_cast<uint8_t>(complete)};
+            tokens.text().size()};
   }
 
   // "text@offset" of a span, or "call site": exact enough to tell two equal tokens apart.
