@@ -12,7 +12,7 @@ namespace morvane {
 
 struct LiteralValue {
   IntLiteral literal;
-  BigUnsigned value;
+  big_unsigned::BigUnsigned value;
 };
 
 // What the intake gives in place of a literal, or "negative values unsupported" at the
