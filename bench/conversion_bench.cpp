@@ -1,5 +1,5 @@
 // Decimal text to big-endian bytes: BigUnsigned against GMP and against the quadratic
-// schoolbook alone (detail::parse_decimal_schoolbook), at 20 to 10^7 digits, in one run. After
+// schoolbook alone (testing::parse_decimal_schoolbook), at 20 to 10^7 digits, in one run. After
 // Google Benchmark's own output comes a table of median, min and max per size and the ratio ours /
 // GMP, then the same ratio timed in pairs of back-to-back batches (print_paired).
 //
@@ -27,6 +27,7 @@
 #include "base/list.h"
 #include "big_unsigned/big_unsigned.h"
 #include "big_unsigned/conversions.h"
+#include "tests/cpp/support/parse_schoolbook.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ const std::string& digits_of_size(std::size_t n) {
 }
 
 void convert_ours(const std::string& text) {
-  const auto value = morvane::BigUnsigned::parse_decimal(text);
+  const auto value = morvane::big_unsigned::BigUnsigned::parse_decimal(text);
   const morvane::base::List<std::uint8_t> bytes = value->big_endian_bytes();
   benchmark::DoNotOptimize(bytes.data());
 }
@@ -76,10 +77,10 @@ void run_gmp(benchmark::State& state) {
 void run_schoolbook(benchmark::State& state) {
   const std::string& text = digits_of_size(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    morvane::base::List<morvane::detail::Limb> limbs;
-    morvane::detail::parse_decimal_schoolbook(text.data(), text.size(), limbs);
+    morvane::base::List<morvane::big_unsigned::detail::Limb> limbs;
+    morvane::testing::parse_decimal_schoolbook(text.data(), text.size(), limbs);
     const morvane::base::List<std::uint8_t> bytes =
-        morvane::detail::big_endian_bytes(limbs.data(), limbs.size());
+        morvane::big_unsigned::detail::big_endian_bytes(limbs.data(), limbs.size());
     benchmark::DoNotOptimize(bytes.data());
   }
 }

@@ -1,8 +1,7 @@
-// The measurements behind the crossovers in big_unsigned/multiply.h and
-// big_unsigned/conversions.h: each algorithm alone at sizes around its neighbours', with
-// GMP for scale. Read the crossover off where the faster row changes; on a shared machine
-// run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=7
-// --benchmark_report_aggregates_only=true and compare medians.
+// The measurements behind the crossovers in big_unsigned/tuning.h: each algorithm alone at
+// sizes around its neighbours', with GMP for scale. Read the crossover off where the faster
+// row changes; on a shared machine run with --benchmark_enable_random_interleaving=true
+// --benchmark_repetitions=7 --benchmark_report_aggregates_only=true and compare medians.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
@@ -15,10 +14,12 @@
 #include "big_unsigned/conversions.h"
 #include "big_unsigned/multiply.h"
 #include "big_unsigned/ntt.h"
+#include "tests/cpp/support/parse_schoolbook.h"
 
 namespace {
 
-using morvane::limbs::Limb;
+namespace detail = morvane::big_unsigned::detail;
+using detail::Limb;
 
 std::vector<Limb> random_limbs(std::size_t n, std::uint64_t seed) {
   std::mt19937_64 rng(seed);
@@ -34,14 +35,14 @@ struct Factors {
       : a(random_limbs(n, 1)),
         b(random_limbs(n * 7 / 10, 2)),
         out(a.size() + b.size()),
-        scratch(morvane::limbs::mul_scratch_size(a.size(), b.size())) {}
+        scratch(detail::mul_scratch_size(a.size(), b.size())) {}
   std::vector<Limb> a, b, out, scratch;
 };
 
 void BM_Schoolbook(benchmark::State& state) {
   Factors f(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    morvane::limbs::mul_schoolbook(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size());
+    detail::mul_schoolbook(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size());
     benchmark::DoNotOptimize(f.out.data());
   }
 }
@@ -49,8 +50,8 @@ void BM_Schoolbook(benchmark::State& state) {
 void BM_Karatsuba(benchmark::State& state) {
   Factors f(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    morvane::limbs::mul_karatsuba(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size(),
-                                  f.scratch.data());
+    detail::mul_karatsuba(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size(),
+                          f.scratch.data());
     benchmark::DoNotOptimize(f.out.data());
   }
 }
@@ -59,8 +60,7 @@ void BM_Karatsuba(benchmark::State& state) {
 void BM_Mul(benchmark::State& state) {
   Factors f(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    morvane::limbs::mul(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size(),
-                        f.scratch.data());
+    detail::mul(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size(), f.scratch.data());
     benchmark::DoNotOptimize(f.out.data());
   }
 }
@@ -68,7 +68,7 @@ void BM_Mul(benchmark::State& state) {
 void BM_Ntt(benchmark::State& state) {
   Factors f(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    morvane::limbs::mul_ntt(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size());
+    detail::mul_ntt(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size());
     benchmark::DoNotOptimize(f.out.data());
   }
 }
@@ -76,8 +76,8 @@ void BM_Ntt(benchmark::State& state) {
 // The power's transform made once, as decimal parsing reuses it across a level.
 void BM_NttFactor(benchmark::State& state) {
   Factors f(static_cast<std::size_t>(state.range(0)));
-  const morvane::limbs::NttPlan plan(f.out.size());
-  morvane::limbs::NttFactor factor(plan, f.b.data(), f.b.size(), f.a.size());
+  const detail::NttPlan plan(f.out.size());
+  detail::NttFactor factor(plan, f.b.data(), f.b.size(), f.a.size());
   for (auto _ : state) {
     factor.mul(f.out.data(), f.a.data(), f.a.size());
     benchmark::DoNotOptimize(f.out.data());
@@ -101,8 +101,7 @@ void BM_ParseLeaf(benchmark::State& state) {
   const auto leaf = static_cast<std::size_t>(state.range(0));
   morvane::base::List<Limb> out;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        morvane::detail::parse_decimal_split(text.data(), text.size(), leaf, out));
+    benchmark::DoNotOptimize(detail::parse_decimal_split(text.data(), text.size(), leaf, out));
   }
 }
 
@@ -114,7 +113,7 @@ void BM_ParseSchoolbook(benchmark::State& state) {
   morvane::base::List<Limb> out;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        morvane::detail::parse_decimal_schoolbook(text.data(), text.size(), out));
+        morvane::testing::parse_decimal_schoolbook(text.data(), text.size(), out));
   }
 }
 
@@ -126,8 +125,7 @@ void BM_ParseSplit(benchmark::State& state) {
   const auto leaf = static_cast<std::size_t>(state.range(1));
   morvane::base::List<Limb> out;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        morvane::detail::parse_decimal_split(text.data(), text.size(), leaf, out));
+    benchmark::DoNotOptimize(detail::parse_decimal_split(text.data(), text.size(), leaf, out));
   }
 }
 

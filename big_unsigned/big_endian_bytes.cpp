@@ -7,7 +7,7 @@
 #include "big_unsigned/conversions.h"
 #include "big_unsigned/limbs.h"
 
-namespace morvane {
+namespace morvane::big_unsigned {
 
 namespace detail {
 
@@ -15,7 +15,7 @@ base::List<uint8_t> big_endian_bytes(const Limb* x, size_t n) {
   if (n == 0) return base::List<uint8_t>{uint8_t{0}};
   constexpr unsigned kLimbBytes = sizeof(Limb);
   const Limb top = x[n - 1];
-  const unsigned top_bytes = (limbs::bit_width(top) + 7) / 8;
+  const unsigned top_bytes = (bit_width(top) + 7) / 8;
   // At most the bytes the limbs already occupy, so this cannot wrap.
   base::List<uint8_t> out((n - 1) * kLimbBytes + top_bytes);
   uint8_t* pos = out.data();
@@ -32,4 +32,4 @@ base::List<uint8_t> BigUnsigned::big_endian_bytes() const {
   return detail::big_endian_bytes(limbs_.data(), limbs_.size());
 }
 
-}  // namespace morvane
+}  // namespace morvane::big_unsigned

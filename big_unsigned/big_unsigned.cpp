@@ -6,15 +6,15 @@
 #include "base/move.h"
 #include "big_unsigned/limbs.h"
 
-namespace morvane {
+namespace morvane::big_unsigned {
 
 BigUnsigned::BigUnsigned(base::List<Limb> limbs) : limbs_(base::move(limbs)) {
-  limbs_.resize(limbs::normalized_size(limbs_.data(), limbs_.size()));
+  limbs_.resize(detail::normalized_size(limbs_.data(), limbs_.size()));
 }
 
 uint64_t BigUnsigned::bit_length() const noexcept {
   // Every constructor keeps the limb count within kMaxLimbs, so this cannot wrap.
-  return limbs::bit_length(limbs_.data(), limbs_.size());
+  return detail::bit_length(limbs_.data(), limbs_.size());
 }
 
-}  // namespace morvane
+}  // namespace morvane::big_unsigned

@@ -3,20 +3,20 @@
 // bytes.
 #pragma once
 
-#include <stddef.h>
+#include "base/config.h"
+
 #include <stdint.h>
-#include <string.h>
 
 #include "base/list.h"
 #include "base/optional.h"
 #include "base/text.h"
 #include "big_unsigned/limb.h"
 
-namespace morvane {
+namespace morvane::big_unsigned {
 
 class BigUnsigned {
  public:
-  using Limb = limbs::Limb;
+  using Limb = detail::Limb;
 
   BigUnsigned() = default;  // zero
 
@@ -36,16 +36,6 @@ class BigUnsigned {
   // Base 256, most significant byte first, no leading 0 byte; exactly {0} for zero.
   base::List<uint8_t> big_endian_bytes() const;
 
-  bool is_zero() const noexcept { return limbs_.empty(); }
-
-  // Limb for limb, which is value for value since neither side has a zero top limb.
-  friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) noexcept {
-    const size_t n = a.limbs_.size();
-    return n == b.limbs_.size() &&
-           (n == 0 || memcmp(a.limbs_.data(), b.limbs_.data(), n * sizeof(Limb)) == 0);
-  }
-  friend bool operator!=(const BigUnsigned& a, const BigUnsigned& b) noexcept { return !(a == b); }
-
  private:
   // Takes limbs least significant first and drops any most significant zero limbs.
   explicit BigUnsigned(base::List<Limb> limbs);
@@ -54,4 +44,4 @@ class BigUnsigned {
   base::List<Limb> limbs_;
 };
 
-}  // namespace morvane
+}  // namespace morvane::big_unsigned

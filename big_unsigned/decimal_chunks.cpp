@@ -2,39 +2,14 @@
 
 #include <stddef.h>
 
-namespace morvane::detail {
+namespace morvane::big_unsigned::detail {
 namespace {
 
-using limbs::kLimbBits;
-
-// x[0, n) = (x * 10^19 + high) * 10^19 + low, for high, low < 10^19, in one pass: the
-// two products of a limb by 10^19 chain their carries separately, so a processor overlaps
-// them, and each limb is loaded and stored once for two chunks. Returns the two limbs
-// carried out.
+// x[0, n) = (x * 10^19 + high) * 10^19 + low, for high, low < 10^19, in one pass; returns
+// what is carried out of the top, which takes two limbs.
 inline DoubleLimb mul_chunk_pair(Limb* x, size_t n, Limb high, Limb low) noexcept {
-  Limb carry_high = high;
-  Limb carry_low = low;
-  size_t i = 0;
-#ifdef MORVANE_HAVE_X86_64_ASM
-  // The odd limb first, then the rest two at a time.
-  const bool adx = n >= 2 && base::has_x86_adx();
-  const size_t portable = adx ? n % 2 : n;
-#else
-  const size_t portable = n;
-#endif
-  for (; i < portable; ++i) {
-    // (2^64 - 1) (10^19 + 1) < 2^128, and each carry stays below 10^19.
-    const DoubleLimb once = static_cast<DoubleLimb>(x[i]) * kChunkBase + carry_high;
-    carry_high = static_cast<Limb>(once >> kLimbBits);
-    const DoubleLimb twice =
-        static_cast<DoubleLimb>(static_cast<Limb>(once)) * kChunkBase + carry_low;
-    carry_low = static_cast<Limb>(twice >> kLimbBits);
-    x[i] = static_cast<Limb>(twice);
-  }
-#ifdef MORVANE_HAVE_X86_64_ASM
-  if (adx) limbs::mul_1_twice_adx(x + i, n - i, kChunkBase, carry_high, carry_low);
-#endif
-  return static_cast<DoubleLimb>(carry_high) * kChunkBase + carry_low;
+  mul_1_twice(x, n, kChunkBase, high, low);
+  return static_cast<DoubleLimb>(high) * kChunkBase + low;
 }
 
 }  // namespace
@@ -57,7 +32,7 @@ size_t schoolbook_into(Limb* out, size_t cap, const char* digits, size_t n,
   const char* p = digits + first;
   const char* end = digits + n;
   if ((end - p) / kChunkDigits % 2 != 0) {
-    const Limb carry = limbs::mul_1_add(out, size, kChunkBase, read_full_chunk(p, bad));
+    const Limb carry = mul_1_add(out, size, kChunkBase, read_full_chunk(p, bad));
     if (carry != 0) out[size++] = carry;
     p += kChunkDigits;
   }
@@ -79,4 +54,4 @@ size_t schoolbook_into(Limb* out, size_t cap, const char* digits, size_t n,
   return size;
 }
 
-}  // namespace morvane::detail
+}  // namespace morvane::big_unsigned::detail

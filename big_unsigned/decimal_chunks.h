@@ -8,10 +8,7 @@
 #include "base/config.h"
 #include "big_unsigned/limbs.h"
 
-namespace morvane::detail {
-
-using limbs::DoubleLimb;
-using limbs::Limb;
+namespace morvane::big_unsigned::detail {
 
 inline constexpr size_t kChunkDigits = 19;
 inline constexpr Limb kChunkBase = 10'000'000'000'000'000'000u;
@@ -67,4 +64,4 @@ bool all_digits(const char* p, size_t n) noexcept;
 // cap.
 size_t schoolbook_into(Limb* out, size_t cap, const char* digits, size_t n, Limb& bad_out) noexcept;
 
-}  // namespace morvane::detail
+}  // namespace morvane::big_unsigned::detail

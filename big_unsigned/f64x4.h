@@ -1,8 +1,8 @@
 // Four doubles in one AVX2 register, and the few operations on them that the transforms of
-// ntt_avx2.cpp take. GCC and clang get them as vector extensions and builtins, since their
-// <immintrin.h> alone takes GCC most of a second to compile at -O2, three times a unit of
-// the core; MSVC gets its intrinsics. The shuffles go through one function, which takes
-// each compiler's builtin for them (base/config.h).
+// ntt_avx2.cpp take. GCC and clang get them as vector extensions and builtins, since GCC
+// takes longer over their <immintrin.h> alone than over a whole unit of the core; MSVC gets
+// its intrinsics. The shuffles go through one function, which takes each compiler's builtin
+// for them (base/config.h).
 //
 // Every function is built for AVX2 and FMA (MORVANE_AVX2), so only code that checked the
 // processor first may call them; values of F64x4 never cross into code built without.
@@ -22,7 +22,7 @@
 #define MORVANE_AVX2
 #endif
 
-namespace morvane::limbs::f64x4 {
+namespace morvane::big_unsigned::detail::f64x4 {
 
 #ifdef MORVANE_GNU_LIKE
 
@@ -162,6 +162,6 @@ inline void store_words(uint64_t* p, F64x4 x) noexcept {
 
 #endif
 
-}  // namespace morvane::limbs::f64x4
+}  // namespace morvane::big_unsigned::detail::f64x4
 
 #endif

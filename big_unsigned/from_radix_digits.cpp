@@ -7,11 +7,11 @@
 #include "big_unsigned/big_unsigned.h"
 #include "big_unsigned/limbs.h"
 
-namespace morvane {
+namespace morvane::big_unsigned {
 namespace {
 
-using limbs::kLimbBits;
-using limbs::Limb;
+using detail::kLimbBits;
+using detail::Limb;
 
 // The bits a digit stands for, for radix 2, 8 or 16; anything that is not a digit of the
 // radix reads as 0 so it can never reach a neighbour's bits.
@@ -40,7 +40,7 @@ BigUnsigned BigUnsigned::from_radix_digits(base::TextView digits, unsigned radix
   // ceil(n * width / 64) without forming n * width, which could wrap for huge n.
   const size_t n = digits.size();
   const size_t count = n / kLimbBits * width + (n % kLimbBits * width + kLimbBits - 1) / kLimbBits;
-  limbs::check_limb_count(count);
+  detail::check_limb_count(count);
   base::List<Limb> out(count);
   // Walk up from the least significant digit, gathering a limb's bits in a register; a
   // digit whose bits cross into the next limb starts it with the bits left over.
@@ -61,4 +61,4 @@ BigUnsigned BigUnsigned::from_radix_digits(base::TextView digits, unsigned radix
   return BigUnsigned(base::move(out));
 }
 
-}  // namespace morvane
+}  // namespace morvane::big_unsigned

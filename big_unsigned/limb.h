@@ -7,10 +7,10 @@
 
 #include <stdint.h>
 
-namespace morvane::limbs {
+namespace morvane::big_unsigned::detail {
 
 using Limb = uint64_t;
 
 inline constexpr unsigned kLimbBits = 64;
 
-}  // namespace morvane::limbs
+}  // namespace morvane::big_unsigned::detail

@@ -1,6 +1,13 @@
 // Arithmetic on raw arrays of 64-bit limbs, least significant limb first: the layer that
 // BigUnsigned is written in. Each function touches exactly the limbs it is given.
+//
+// Where the x86-64 loops of limbs_x86_64.h run, a primitive takes the low limbs that do not
+// fill their groups in its portable loop and gives the rest to them; elsewhere the portable
+// loop takes every limb. The loops that the decimal leaves and the schoolbook run per limb
+// are inline here; the rest are in limbs.cpp.
 #pragma once
+
+#include "base/config.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -9,15 +16,11 @@
 #include "base/allocate.h"
 #include "base/bits.h"
 #include "base/buffer.h"
-#include "base/cpu.h"
 #include "base/uint128.h"
 #include "big_unsigned/limb.h"
-
-#ifdef MORVANE_HAVE_X86_64_ASM
 #include "big_unsigned/limbs_x86_64.h"
-#endif
 
-namespace morvane::limbs {
+namespace morvane::big_unsigned::detail {
 
 using DoubleLimb = base::WideUint;
 
@@ -46,54 +49,6 @@ inline void zero(Limb* x, size_t n) noexcept {
 // 0 for 0, else one more than the highest set bit's position.
 inline constexpr unsigned bit_width(Limb x) noexcept { return base::bit_width(x); }
 
-// x = x * m + a over n limbs; returns the limb carried out of the top. With n == 0 the
-// carry is just a.
-inline Limb mul_1_add(Limb* x, size_t n, Limb m, Limb a) noexcept {
-  Limb carry = a;
-  size_t i = 0;
-#ifdef MORVANE_HAVE_X86_64_ASM
-  if (n >= 4 && base::has_x86_adx()) {
-    // The odd limbs first, then the rest four at a time.
-    for (; i < n % 4; ++i) {
-      const DoubleLimb t = static_cast<DoubleLimb>(x[i]) * m + carry;
-      x[i] = static_cast<Limb>(t);
-      carry = static_cast<Limb>(t >> kLimbBits);
-    }
-    return mul_1_adx(x + i, n - i, m, carry);
-  }
-#endif
-  for (; i < n; ++i) {
-    // (2^64 - 1)^2 + (2^64 - 1) < 2^128, so this cannot wrap.
-    const DoubleLimb t = static_cast<DoubleLimb>(x[i]) * m + carry;
-    x[i] = static_cast<Limb>(t);
-    carry = static_cast<Limb>(t >> kLimbBits);
-  }
-  return carry;
-}
-
-// r[0, n) += a[0, n) * m; returns the carry limb.
-inline Limb addmul_1(Limb* r, const Limb* a, size_t n, Limb m) noexcept {
-  Limb carry = 0;
-  size_t i = 0;
-#ifdef MORVANE_HAVE_X86_64_ASM
-  if (n >= 4 && base::has_x86_adx()) {
-    for (; i < n % 4; ++i) {
-      const DoubleLimb t = static_cast<DoubleLimb>(a[i]) * m + r[i] + carry;
-      r[i] = static_cast<Limb>(t);
-      carry = static_cast<Limb>(t >> kLimbBits);
-    }
-    return addmul_1_adx(r + i, a + i, n - i, m, carry);
-  }
-#endif
-  for (; i < n; ++i) {
-    // (2^64 - 1)^2 + 2 (2^64 - 1) = 2^128 - 1: no wrap.
-    const DoubleLimb t = static_cast<DoubleLimb>(a[i]) * m + r[i] + carry;
-    r[i] = static_cast<Limb>(t);
-    carry = static_cast<Limb>(t >> kLimbBits);
-  }
-  return carry;
-}
-
 // The count of limbs left after dropping most significant zero limbs.
 inline size_t normalized_size(const Limb* x, size_t n) noexcept {
   while (n > 0 && x[n - 1] == 0) --n;
@@ -107,4 +62,65 @@ inline uint64_t bit_length(const Limb* x, size_t n) noexcept {
   return uint64_t{kLimbBits} * (n - 1) + bit_width(x[n - 1]);
 }
 
-}  // namespace morvane::limbs
+// x = x * m + a over n limbs; returns the limb carried out of the top. With n == 0 the
+// carry is just a.
+inline Limb mul_1_add(Limb* x, size_t n, Limb m, Limb a) noexcept {
+  const size_t portable = n >= 4 && adx_loops_run() ? n % 4 : n;
+  Limb carry = a;
+  for (size_t i = 0; i < portable; ++i) {
+    // (2^64 - 1)^2 + (2^64 - 1) < 2^128, so this cannot wrap.
+    const DoubleLimb t = static_cast<DoubleLimb>(x[i]) * m + carry;
+    x[i] = static_cast<Limb>(t);
+    carry = static_cast<Limb>(t >> kLimbBits);
+  }
+  if (portable == n) return carry;
+  return mul_1_adx(x + portable, n - portable, m, carry);
+}
+
+// r[0, n) += a[0, n) * m; returns the carry limb.
+inline Limb addmul_1(Limb* r, const Limb* a, size_t n, Limb m) noexcept {
+  const size_t portable = n >= 4 && adx_loops_run() ? n % 4 : n;
+  Limb carry = 0;
+  for (size_t i = 0; i < portable; ++i) {
+    // (2^64 - 1)^2 + 2 (2^64 - 1) = 2^128 - 1: no wrap.
+    const DoubleLimb t = static_cast<DoubleLimb>(a[i]) * m + r[i] + carry;
+    r[i] = static_cast<Limb>(t);
+    carry = static_cast<Limb>(t >> kLimbBits);
+  }
+  if (portable == n) return carry;
+  return addmul_1_adx(r + portable, a + portable, n - portable, m, carry);
+}
+
+// x = (x * m + first) * m + second over n limbs in one pass: the two products chain their
+// carries separately, so a processor overlaps them, and each limb is loaded and stored once
+// for both. Leaves in first and second the limbs each product carried out of the top, so
+// that first * m + second is what the whole carried.
+inline void mul_1_twice(Limb* x, size_t n, Limb m, Limb& first, Limb& second) noexcept {
+  const size_t portable = n >= 2 && adx_loops_run() ? n % 2 : n;
+  for (size_t i = 0; i < portable; ++i) {
+    // As in mul_1_add, neither product can wrap.
+    const DoubleLimb once = static_cast<DoubleLimb>(x[i]) * m + first;
+    first = static_cast<Limb>(once >> kLimbBits);
+    const DoubleLimb twice = static_cast<DoubleLimb>(static_cast<Limb>(once)) * m + second;
+    second = static_cast<Limb>(twice >> kLimbBits);
+    x[i] = static_cast<Limb>(twice);
+  }
+  if (portable != n) mul_1_twice_adx(x + portable, n - portable, m, first, second);
+}
+
+// x[0, n) += y[0, n); returns the carry out.
+Limb add_n(Limb* x, const Limb* y, size_t n) noexcept;
+// x[0, n) -= y[0, n); returns the borrow out.
+Limb sub_n(Limb* x, const Limb* y, size_t n) noexcept;
+// Adds carry into x[0, n); returns what is carried out of the top.
+Limb add_1(Limb* x, size_t n, Limb carry) noexcept;
+// Subtracts borrow from x[0, n); returns what is borrowed past the top.
+Limb sub_1(Limb* x, size_t n, Limb borrow) noexcept;
+// x[0, n) += y[0, m) for m <= n; returns the carry out.
+Limb add_into(Limb* x, size_t n, const Limb* y, size_t m) noexcept;
+// Adds the product of one slice, of n + len limbs, at out: out[0, n) already holds limbs
+// and out[n, n + len) gets its first ones here. Products of slices of a long factor by a
+// short one are summed this way.
+void add_slice_product(Limb* out, const Limb* product, size_t n, size_t len) noexcept;
+
+}  // namespace morvane::big_unsigned::detail

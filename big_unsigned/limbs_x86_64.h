@@ -1,17 +1,28 @@
-// The limb loops in x86-64 assembly, for GCC and clang (base/config.h decides). Each
-// handles a multiple of four limbs (mul_1_twice_adx: of two); their callers run the rest and
-// choose between these and the portable loops.
+// The limb loops in x86-64 assembly, for GCC and clang (base/config.h decides), and where
+// they are not built, stand-ins of the same names that no limb reaches. Each loop handles a
+// multiple of four limbs (mul_1_twice_adx: of two); the primitives of limbs.h run the rest
+// in their portable loops and ask adx_loops_run() and kAdcLoopsRun which loops to take, so
+// that each primitive is written once for every machine.
 #pragma once
+
+#include "base/config.h"
 
 #include <stddef.h>
 
+#include "base/cpu.h"
 #include "big_unsigned/limb.h"
 
-namespace morvane::limbs {
+namespace morvane::big_unsigned::detail {
 
-// mulx with two independent carry chains (adcx, adox) is about twice as fast as what the
-// compilers make of the portable loops, whose carries form one chain of add and adc: the
-// callers check base::has_x86_adx() first.
+#ifdef MORVANE_HAVE_X86_64_ASM
+
+// mulx with two independent carry chains (adcx, adox) is faster than what the compilers
+// make of the portable loops, whose carries form one chain of add and adc; it runs where the
+// processor has BMI2 and ADX.
+inline bool adx_loops_run() noexcept { return base::has_x86_adx(); }
+
+// Plain adc and sbb, which every x86-64 has.
+inline constexpr bool kAdcLoopsRun = true;
 
 // r[0, n) += a[0, n) * m + carry for n a multiple of 4; returns the carry limb. The loop
 // counts up to zero in rcx so that jrcxz, which reads no flags, can end it. volatile, since
@@ -153,4 +164,18 @@ inline Limb sub_n_sbb(Limb* x, const Limb* y, size_t n, Limb carry) noexcept {
 }
 #undef MORVANE_LIMBS_ADC_LOOP
 
-}  // namespace morvane::limbs
+#else
+
+// No assembly here: every limb goes through the portable loops, and these are never called.
+constexpr bool adx_loops_run() noexcept { return false; }
+inline constexpr bool kAdcLoopsRun = false;
+
+inline Limb addmul_1_adx(Limb*, const Limb*, size_t, Limb, Limb carry) noexcept { return carry; }
+inline Limb mul_1_adx(Limb*, size_t, Limb, Limb carry) noexcept { return carry; }
+inline void mul_1_twice_adx(Limb*, size_t, Limb, Limb&, Limb&) noexcept {}
+inline Limb add_n_adc(Limb*, const Limb*, size_t, Limb carry) noexcept { return carry; }
+inline Limb sub_n_sbb(Limb*, const Limb*, size_t, Limb carry) noexcept { return carry; }
+
+#endif
+
+}  // namespace morvane::big_unsigned::detail

@@ -4,16 +4,10 @@
 
 #include "base/move.h"
 #include "big_unsigned/ntt.h"
+#include "big_unsigned/tuning.h"
 
-namespace morvane::limbs {
+namespace morvane::big_unsigned::detail {
 namespace {
-
-// Schoolbook with the longer factor in the inner loop, na >= nb >= 1.
-void schoolbook(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb) noexcept {
-  copy(out, a, na);
-  out[na] = mul_1_add(out, na, b[0], 0);
-  for (size_t j = 1; j < nb; ++j) out[na + j] = addmul_1(out + j, a, na, b[j]);
-}
 
 // out[0, 2n) = a^2 by the schoolbook, n >= 1: each product a_i a_j with i < j once, then
 // doubled, then the squares a_i^2: about half the multiplications of a * a. The powers of
@@ -70,11 +64,6 @@ bool sub_abs(Limb* out, const Limb* x, size_t n, const Limb* y, size_t ny) noexc
     sub_1(out + ny, n - ny, sub_n(out, y, ny));
   }
   return y_larger;
-}
-
-// The smaller factor's size from which a product of n limbs goes to the transforms.
-size_t ntt_threshold(size_t n) noexcept {
-  return ntt_backend(n) == NttBackend::kAvx2 ? kAvx2NttThreshold : kNttThreshold;
 }
 
 template <bool kUseNtt>
@@ -136,9 +125,9 @@ void mul_rec(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, Limb
     if (a == b && na == nb) {
       sqr_schoolbook(out, a, na);
     } else {
-      schoolbook(out, a, na, b, nb);
+      mul_schoolbook(out, a, na, b, nb);
     }
-  } else if (kUseNtt && nb >= ntt_threshold(na + nb) && ntt_fits(na + nb)) {
+  } else if (kUseNtt && nb >= ntt_mul_threshold(na + nb) && ntt_fits(na + nb)) {
     mul_ntt(out, a, na, b, nb);
   } else if (nb > (na + 1) / 2) {
     karatsuba_step<kUseNtt>(out, a, na, b, nb, scratch);
@@ -148,73 +137,6 @@ void mul_rec(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, Limb
 }
 
 }  // namespace
-
-Limb add_n(Limb* x, const Limb* y, size_t n) noexcept {
-  Limb carry = 0;
-  size_t i = 0;
-#ifdef MORVANE_HAVE_X86_64_ASM
-  // Plain adc, which every x86-64 has; the odd limbs go first.
-  const size_t odd = n >= 4 ? n % 4 : n;
-#else
-  const size_t odd = n;
-#endif
-  for (; i < odd; ++i) {
-    const Limb s = x[i] + y[i];
-    const Limb c1 = s < x[i] ? 1 : 0;
-    x[i] = s + carry;
-    carry = c1 | (x[i] < s ? 1 : 0);
-  }
-#ifdef MORVANE_HAVE_X86_64_ASM
-  if (i < n) carry = add_n_adc(x + i, y + i, n - i, carry);
-#endif
-  return carry;
-}
-
-Limb sub_n(Limb* x, const Limb* y, size_t n) noexcept {
-  Limb borrow = 0;
-  size_t i = 0;
-#ifdef MORVANE_HAVE_X86_64_ASM
-  const size_t odd = n >= 4 ? n % 4 : n;
-#else
-  const size_t odd = n;
-#endif
-  for (; i < odd; ++i) {
-    const Limb d = x[i] - y[i];
-    const Limb b1 = d > x[i] ? 1 : 0;
-    x[i] = d - borrow;
-    borrow = b1 | (x[i] > d ? 1 : 0);
-  }
-#ifdef MORVANE_HAVE_X86_64_ASM
-  if (i < n) borrow = sub_n_sbb(x + i, y + i, n - i, borrow);
-#endif
-  return borrow;
-}
-
-Limb add_1(Limb* x, size_t n, Limb carry) noexcept {
-  for (size_t i = 0; i < n && carry != 0; ++i) {
-    x[i] += carry;
-    carry = x[i] < carry ? 1 : 0;
-  }
-  return carry;
-}
-
-Limb sub_1(Limb* x, size_t n, Limb borrow) noexcept {
-  for (size_t i = 0; i < n && borrow != 0; ++i) {
-    const Limb before = x[i];
-    x[i] -= borrow;
-    borrow = before < borrow ? 1 : 0;
-  }
-  return borrow;
-}
-
-Limb add_into(Limb* x, size_t n, const Limb* y, size_t m) noexcept {
-  return add_1(x + m, n - m, add_n(x, y, m));
-}
-
-void add_slice_product(Limb* out, const Limb* product, size_t n, size_t len) noexcept {
-  copy(out + n, product + n, len);
-  add_1(out + n, len, add_n(out, product, n));
-}
 
 size_t mul_scratch_size(size_t na, size_t nb) noexcept {
   // A Karatsuba step takes 4 ceil(na / 2) and recurses on half the size; an unbalanced
@@ -228,16 +150,14 @@ void mul(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, Limb* sc
   mul_rec<true>(out, a, na, b, nb, scratch);
 }
 
-void mul_schoolbook(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb) {
-  if (na < nb) {
-    base::swap(a, b);
-    base::swap(na, nb);
-  }
-  schoolbook(out, a, na, b, nb);
-}
-
 void mul_karatsuba(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, Limb* scratch) {
   mul_rec<false>(out, a, na, b, nb, scratch);
 }
 
-}  // namespace morvane::limbs
+void mul_schoolbook(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb) noexcept {
+  copy(out, a, na);
+  out[na] = mul_1_add(out, na, b[0], 0);
+  for (size_t j = 1; j < nb; ++j) out[na + j] = addmul_1(out + j, a, na, b[j]);
+}
+
+}  // namespace morvane::big_unsigned::detail

@@ -2,70 +2,75 @@
 
 #include <stddef.h>
 
-#include "base/cpu.h"
+#include "big_unsigned/tuning.h"
 
-namespace morvane::limbs {
+namespace morvane::big_unsigned::detail {
 
-NttBackend ntt_backend(size_t n) noexcept {
-#ifdef MORVANE_HAVE_X86_64_AVX2
-  if (ntt_avx2::fits(n) && base::has_x86_avx2_fma()) return NttBackend::kAvx2;
-#else
-  static_cast<void>(n);
-#endif
-  return NttBackend::k62Bit;
+bool ntt_runs(NttBackend backend) noexcept {
+  return backend == NttBackend::k62Bit || ntt_avx2::runs();
 }
+
+namespace {
+
+// The backend for products of n limbs: the AVX2 one wherever it runs and reaches.
+NttBackend backend_for(size_t n) noexcept {
+  return ntt_avx2::fits(n) && ntt_runs(NttBackend::kAvx2) ? NttBackend::kAvx2 : NttBackend::k62Bit;
+}
+
+}  // namespace
 
 // The 62-bit transforms reach further than the AVX2 ones.
 bool ntt_fits(size_t n) noexcept { return ntt62::fits(n); }
 
-void mul_ntt(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb) {
-#ifdef MORVANE_HAVE_X86_64_AVX2
-  if (ntt_backend(na + nb) == NttBackend::kAvx2) {
-    ntt_avx2::mul(out, a, na, b, nb);
-    return;
-  }
-#endif
-  ntt62::mul(out, a, na, b, nb);
+size_t ntt_mul_threshold(size_t n) noexcept {
+  return backend_for(n) == NttBackend::kAvx2 ? kAvx2NttThreshold : kNttThreshold;
 }
 
-NttPlan::NttPlan(size_t largest_product) : NttPlan(largest_product, ntt_backend(largest_product)) {}
+size_t ntt_factor_threshold(size_t n) noexcept {
+  return backend_for(n) == NttBackend::kAvx2 ? kAvx2NttFactorThreshold : kNttFactorThreshold;
+}
+
+void mul_ntt(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb) {
+  mul_ntt(out, a, na, b, nb, backend_for(na + nb));
+}
+
+void mul_ntt(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, NttBackend backend) {
+  if (backend == NttBackend::kAvx2) {
+    ntt_avx2::mul(out, a, na, b, nb);
+  } else {
+    ntt62::mul(out, a, na, b, nb);
+  }
+}
+
+NttPlan::NttPlan(size_t largest_product) : NttPlan(largest_product, backend_for(largest_product)) {}
 
 NttPlan::NttPlan(size_t largest_product, NttBackend backend) : backend_(backend) {
-#ifdef MORVANE_HAVE_X86_64_AVX2
   if (backend == NttBackend::kAvx2) {
     avx2_ = ntt_avx2::Plan(ntt_avx2::log_points(largest_product));
-    return;
+  } else {
+    plan62_ = ntt62::Plan(ntt62::log_points(largest_product));
   }
-#endif
-  plan62_ = ntt62::Plan(ntt62::log_points(largest_product));
 }
 
-NttFactor::NttFactor(const NttPlan& plan, const Limb* b, size_t nb, size_t max_other) {
-#ifdef MORVANE_HAVE_X86_64_AVX2
-  backend_ = plan.backend_;
+NttFactor::NttFactor(const NttPlan& plan, const Limb* b, size_t nb, size_t max_other)
+    : backend_(plan.backend_) {
   if (backend_ == NttBackend::kAvx2) {
     avx2_ = ntt_avx2::Factor(plan.avx2_, b, nb, max_other);
-    return;
+  } else {
+    factor62_ = ntt62::Factor(plan.plan62_, b, nb, max_other);
   }
-#endif
-  factor62_ = ntt62::Factor(plan.plan62_, b, nb, max_other);
 }
 
 size_t NttFactor::capacity() const noexcept {
-#ifdef MORVANE_HAVE_X86_64_AVX2
-  if (backend_ == NttBackend::kAvx2) return avx2_.capacity();
-#endif
-  return factor62_.capacity();
+  return backend_ == NttBackend::kAvx2 ? avx2_.capacity() : factor62_.capacity();
 }
 
 void NttFactor::mul(Limb* out, const Limb* a, size_t na) const {
-#ifdef MORVANE_HAVE_X86_64_AVX2
   if (backend_ == NttBackend::kAvx2) {
     avx2_.mul(out, a, na);
-    return;
+  } else {
+    factor62_.mul(out, a, na);
   }
-#endif
-  factor62_.mul(out, a, na);
 }
 
-}  // namespace morvane::limbs
+}  // namespace morvane::big_unsigned::detail

@@ -6,7 +6,7 @@
 #include "big_unsigned/ntt62_transform.h"
 #include "big_unsigned/ntt_common.h"
 
-namespace morvane::limbs::ntt62 {
+namespace morvane::big_unsigned::detail::ntt62 {
 namespace {
 
 void pointwise(Limb* x, const Limb* y, size_t n, Prime f) noexcept {
@@ -129,4 +129,4 @@ void Factor::mul(Limb* out, const Limb* a, size_t na) const {
   recombine(out, na + nb_, work, log_n_);
 }
 
-}  // namespace morvane::limbs::ntt62
+}  // namespace morvane::big_unsigned::detail::ntt62

@@ -12,7 +12,7 @@
 
 #include "big_unsigned/limbs.h"
 
-namespace morvane::limbs::ntt62 {
+namespace morvane::big_unsigned::detail::ntt62 {
 
 // Whether a product of n limbs fits a transform the primes support.
 bool fits(size_t n) noexcept;
@@ -26,7 +26,6 @@ class Plan {
  public:
   Plan() noexcept = default;
   explicit Plan(unsigned log_n);
-  unsigned log_points() const noexcept { return log_n_; }
   // tw[2 (len + j)] = w^j and its Shoup quotient for each prime (ntt62_transform.h).
   const Limb* twiddles(int prime) const noexcept;
   // Room for one product at a time of the factors made with the plan: 3 2^log_n limbs.
@@ -61,4 +60,4 @@ class Factor {
   LimbBuffer transform_;  // one per prime, back to back
 };
 
-}  // namespace morvane::limbs::ntt62
+}  // namespace morvane::big_unsigned::detail::ntt62

@@ -7,7 +7,7 @@
 #include "big_unsigned/limbs.h"
 #include "big_unsigned/ntt_common.h"
 
-namespace morvane::limbs::ntt62 {
+namespace morvane::big_unsigned::detail::ntt62 {
 
 // Each prime is c * 2^32 + 1, so every power-of-two transform up to 2^32 points exists.
 inline constexpr unsigned kMaxLog = 32;
@@ -80,4 +80,4 @@ constexpr Limb to_montgomery(Limb x, const Prime& f) {
   return static_cast<Limb>(static_cast<DoubleLimb>(x % f.p) * f.r % f.p);
 }
 
-}  // namespace morvane::limbs::ntt62
+}  // namespace morvane::big_unsigned::detail::ntt62

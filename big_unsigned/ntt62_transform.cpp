@@ -5,7 +5,7 @@
 #include "big_unsigned/ntt62_prime.h"
 #include "big_unsigned/tuning.h"
 
-namespace morvane::limbs::ntt62 {
+namespace morvane::big_unsigned::detail::ntt62 {
 namespace {
 
 // One decimation-in-frequency layer: (u, v) -> (u + v, (u - v) w^j).
@@ -172,4 +172,4 @@ void load_forward(Limb* x, size_t n, const Limb* a, size_t na, const Limb* tw, P
   forward(y, half, tw, f);
 }
 
-}  // namespace morvane::limbs::ntt62
+}  // namespace morvane::big_unsigned::detail::ntt62

@@ -8,7 +8,7 @@
 #include "big_unsigned/limbs.h"
 #include "big_unsigned/ntt62_prime.h"
 
-namespace morvane::limbs::ntt62 {
+namespace morvane::big_unsigned::detail::ntt62 {
 
 // tw[2 (len + j)] = w^j for the primitive (2 len)-th root w, canonical, and
 // tw[2 (len + j) + 1] its Shoup quotient, for every len = 2^k < 2^log_n: 2^(log_n + 1) limbs.
@@ -22,4 +22,4 @@ void load_forward(Limb* x, size_t n, const Limb* a, size_t na, const Limb* tw, P
 // out, scaled by n.
 void inverse(Limb* x, size_t n, const Limb* tw, Prime f) noexcept;
 
-}  // namespace morvane::limbs::ntt62
+}  // namespace morvane::big_unsigned::detail::ntt62

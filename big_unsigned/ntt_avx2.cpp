@@ -9,7 +9,7 @@
 #include "big_unsigned/ntt_avx2_transform.h"
 #include "big_unsigned/ntt_common.h"
 
-namespace morvane::limbs::ntt_avx2 {
+namespace morvane::big_unsigned::detail::ntt_avx2 {
 namespace {
 
 namespace v = f64x4;
@@ -157,6 +157,6 @@ void Factor::mul(Limb* out, const Limb* a, size_t na) const {
   recombine(out, na + nb_, plan_->work(), log_n_);
 }
 
-}  // namespace morvane::limbs::ntt_avx2
+}  // namespace morvane::big_unsigned::detail::ntt_avx2
 
 #endif

@@ -5,8 +5,9 @@
 // three 64-bit multiplications for one. Each limb is one coefficient, as there.
 //
 // One of the backends behind ntt.h, with the same interface as the other (ntt62.h). Built
-// on x86-64 only (base/config.h), and run only where base::has_x86_avx2_fma() says the
-// processor has the instructions: ntt.cpp chooses.
+// on x86-64 only (base/config.h), and run only where runs() says the processor has the
+// instructions. Elsewhere this header gives stand-ins of the same interface, which say
+// that it does not run and fits nothing, so that the facade names it on every machine.
 #pragma once
 
 #include "base/config.h"
@@ -14,11 +15,15 @@
 #include <stddef.h>
 
 #include "base/buffer.h"
+#include "base/cpu.h"
 #include "big_unsigned/limbs.h"
+
+namespace morvane::big_unsigned::detail::ntt_avx2 {
 
 #ifdef MORVANE_HAVE_X86_64_AVX2
 
-namespace morvane::limbs::ntt_avx2 {
+// Whether the processor and the system run AVX2 and FMA.
+inline bool runs() noexcept { return base::has_x86_avx2_fma(); }
 
 // Whether a product of n limbs fits: the primes' product exceeds 2^149, above any
 // coefficient of a product of up to 2^21 limbs.
@@ -35,7 +40,6 @@ class Plan {
  public:
   Plan() noexcept = default;
   explicit Plan(unsigned log_n);
-  unsigned log_points() const noexcept { return log_n_; }
   // tw[len + j] = w^j for the primitive (2 len)-th root w, each len: make_roots' table,
   // which the forward and the inverse transforms share.
   const double* roots(int prime) const noexcept;
@@ -68,6 +72,29 @@ class Factor {
   DoubleBuffer transform_;  // one per prime, back to back
 };
 
-}  // namespace morvane::limbs::ntt_avx2
+#else
+
+// Not built: nothing runs or fits, so the facade never calls the rest, which is empty.
+constexpr bool runs() noexcept { return false; }
+constexpr bool fits(size_t) noexcept { return false; }
+constexpr unsigned log_points(size_t) noexcept { return 0; }
+
+class Plan {
+ public:
+  Plan() noexcept = default;
+  explicit Plan(unsigned) noexcept {}
+};
+
+inline void mul(Limb*, const Limb*, size_t, const Limb*, size_t) noexcept {}
+
+class Factor {
+ public:
+  Factor() noexcept = default;
+  Factor(const Plan&, const Limb*, size_t, size_t) noexcept {}
+  size_t capacity() const noexcept { return 0; }
+  void mul(Limb*, const Limb*, size_t) const noexcept {}
+};
 
 #endif
+
+}  // namespace morvane::big_unsigned::detail::ntt_avx2

@@ -11,7 +11,7 @@
 #include "big_unsigned/limbs.h"
 #include "big_unsigned/ntt_common.h"
 
-namespace morvane::limbs::ntt_avx2 {
+namespace morvane::big_unsigned::detail::ntt_avx2 {
 
 using f64x4::F64x4;
 
@@ -67,6 +67,6 @@ MORVANE_AVX2 inline F64x4 canonical(F64x4 x, Modulus m) noexcept {
   return f64x4::add(x, f64x4::where_negative(x, m.p));
 }
 
-}  // namespace morvane::limbs::ntt_avx2
+}  // namespace morvane::big_unsigned::detail::ntt_avx2
 
 #endif

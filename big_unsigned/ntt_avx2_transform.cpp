@@ -8,7 +8,7 @@
 #include "big_unsigned/ntt_avx2_prime.h"
 #include "big_unsigned/tuning.h"
 
-namespace morvane::limbs::ntt_avx2 {
+namespace morvane::big_unsigned::detail::ntt_avx2 {
 namespace {
 
 namespace v = f64x4;
@@ -241,6 +241,6 @@ MORVANE_AVX2 void inverse(double* x, size_t n, const double* tw, int k) noexcept
   inverse_with(x, n, tw, modulus(k));
 }
 
-}  // namespace morvane::limbs::ntt_avx2
+}  // namespace morvane::big_unsigned::detail::ntt_avx2
 
 #endif

@@ -12,7 +12,7 @@
 
 #include "big_unsigned/limbs.h"
 
-namespace morvane::limbs::ntt_avx2 {
+namespace morvane::big_unsigned::detail::ntt_avx2 {
 
 // The table of one prime k for every transform of up to 2^log_n points (log_n >= 4), of
 // max(2^log_n, 32) doubles: tw[len + j] = w^j for the primitive (2 len)-th root w, for
@@ -36,6 +36,6 @@ void pointwise(double* x, const double* y, size_t n, int k) noexcept;
 // points back to index -i mod n: point i of the result is in x[(n - i) mod n].
 void inverse(double* x, size_t n, const double* tw, int k) noexcept;
 
-}  // namespace morvane::limbs::ntt_avx2
+}  // namespace morvane::big_unsigned::detail::ntt_avx2
 
 #endif

@@ -9,7 +9,7 @@
 
 #include "big_unsigned/limbs.h"
 
-namespace morvane::limbs {
+namespace morvane::big_unsigned::detail {
 
 // Whether a product of n limbs fits a transform of at most 2^max_log points. Compared in
 // 64 bits: with a 32-bit size_t, 2^max_log may not fit.
@@ -35,4 +35,4 @@ constexpr Limb pow_mod(Limb base, Limb exp, Limb p) {
   return result;
 }
 
-}  // namespace morvane::limbs
+}  // namespace morvane::big_unsigned::detail

@@ -12,39 +12,38 @@
 #include "big_unsigned/multiply.h"
 #include "big_unsigned/ntt.h"
 
-namespace morvane::detail {
+namespace morvane::big_unsigned::detail {
 namespace {
 
 constexpr size_t min_size(size_t a, size_t b) noexcept { return a < b ? a : b; }
 constexpr size_t max_size(size_t a, size_t b) noexcept { return a > b ? a : b; }
 
-// 10^(19 * 2^i) for each level i the split reaches, each without its low zero limbs
-// (a power of ten ends in as many zero bits as its exponent): about 30% fewer limbs to
-// multiply by.
+// 10^(19 * 2^i) for each level i the split reaches, each without its low zero limbs (a
+// power of ten ends in as many zero bits as its exponent), which leaves fewer to multiply by.
 class PowersOfTen {
  public:
   explicit PowersOfTen(size_t levels) : offsets_(levels), sizes_(levels), shifts_(levels) {
     if (levels == 0) return;
     // Level i takes at most 2^i limbs, so all of them fit in 2^levels. The largest square
     // is of level levels - 2, at most 2^(levels - 2) limbs.
-    storage_ = limbs::LimbBuffer(size_t{1} << levels);
+    storage_ = LimbBuffer(size_t{1} << levels);
     storage_[0] = kChunkBase;
     sizes_[0] = 1;
     const size_t largest = levels >= 2 ? size_t{1} << (levels - 2) : 1;
-    const limbs::LimbBuffer square(2 * largest);
-    const limbs::LimbBuffer scratch(limbs::mul_scratch_size(largest, largest));
+    const LimbBuffer square(2 * largest);
+    const LimbBuffer scratch(mul_scratch_size(largest, largest));
     size_t next = 1;
     for (size_t i = 1; i < levels; ++i) {
       const Limb* prev = power(i - 1);
       const size_t n = sizes_[i - 1];
-      limbs::mul(square.get(), prev, n, prev, n, scratch.get());
-      size_t size = limbs::normalized_size(square.get(), 2 * n);
+      mul(square.get(), prev, n, prev, n, scratch.get());
+      size_t size = normalized_size(square.get(), 2 * n);
       size_t zeros = 0;
       while (square[zeros] == 0) ++zeros;
       offsets_[i] = next;
       sizes_[i] = size - zeros;
       shifts_[i] = 2 * shifts_[i - 1] + zeros;
-      limbs::copy(storage_.get() + next, square.get() + zeros, size - zeros);
+      copy(storage_.get() + next, square.get() + zeros, size - zeros);
       next += sizes_[i];
     }
   }
@@ -54,7 +53,7 @@ class PowersOfTen {
   size_t shift(size_t level) const noexcept { return shifts_[level]; }
 
  private:
-  limbs::LimbBuffer storage_;
+  LimbBuffer storage_;
   base::List<size_t> offsets_;
   base::List<size_t> sizes_;
   base::List<size_t> shifts_;
@@ -62,7 +61,7 @@ class PowersOfTen {
 
 // The level a split of n > 19 digits uses: the largest i with 19 * 2^i < n, so the low
 // part is 19 * 2^i digits, exactly 2^i limbs, and the high part no longer than it.
-size_t split_level(size_t n) noexcept { return limbs::bit_width((n - 1) / kChunkDigits) - 1; }
+size_t split_level(size_t n) noexcept { return bit_width((n - 1) / kChunkDigits) - 1; }
 
 class SplitParser {
  public:
@@ -83,7 +82,7 @@ class SplitParser {
     const size_t cap = chunk_count(n_);
     const size_t block = kChunkDigits << (top_level_ - 1);
     const size_t p = powers_.size(top_level_ - 1);
-    return 2 * cap + p + max_size(scratch_size(block), limbs::mul_scratch_size(cap, p));
+    return 2 * cap + p + max_size(scratch_size(block), mul_scratch_size(cap, p));
   }
 
   // out[0, chunk_count(n)) = the value of all n digits.
@@ -107,7 +106,7 @@ class SplitParser {
     // Only the first split can be uneven, which keeps this to O(log^2 n) calls.
     size_t below = scratch_size(low);
     if (n - low != low) below = max_size(below, scratch_size(n - low));
-    return h + max_size(below, h + p + limbs::mul_scratch_size(max_size(h, p), min_size(h, p)));
+    return h + max_size(below, h + p + mul_scratch_size(max_size(h, p), min_size(h, p)));
   }
 
   // The text as a head and two to four blocks of 19 * 2^(top - 1) digits, joined by
@@ -127,37 +126,34 @@ class SplitParser {
     parse_into(value, 0, head_digits, rest);
     size_t size = chunk_count(head_digits);
     for (size_t pos = head_digits; pos < n_; pos += block_digits) {
-      const size_t h = limbs::normalized_size(value, size);
+      const size_t h = normalized_size(value, size);
       const size_t p = powers_.size(level);
       const size_t shift = powers_.shift(level);
       size += block_limbs;
       if (h != 0) mul_by_power(product, value, h, level, rest);
       parse_into(value, pos, block_digits, rest);
-      limbs::zero(value + block_limbs, size - block_limbs);
-      if (h != 0) limbs::add_into(value + shift, size - shift, product, h + p);
+      zero(value + block_limbs, size - block_limbs);
+      if (h != 0) add_into(value + shift, size - shift, product, h + p);
     }
-    limbs::copy(out, value, cap);
+    copy(out, value, cap);
   }
 
   // out[0, h + p) = x[0, h) * 10^(19 * 2^level) without the power's zero limbs.
   void mul_by_power(Limb* out, const Limb* x, size_t h, size_t level, Limb* scratch) {
     const size_t p = powers_.size(level);
     const size_t part = size_t{1} << level;
-    const size_t threshold =
-        limbs::ntt_backend(largest_factor_product()) == limbs::NttBackend::kAvx2
-            ? kAvx2NttFactorThreshold
-            : kNttFactorThreshold;
+    const size_t threshold = ntt_factor_threshold(largest_factor_product());
     // An x much shorter than the part, such as the head at the top, costs less by itself
     // than a whole transform.
     if (part < threshold || h < part / kShortOfPart || !ntt_fits_level(level)) {
-      limbs::mul(out, x, h, powers_.power(level), p, scratch);
+      mul(out, x, h, powers_.power(level), p, scratch);
       return;
     }
     // Every part at this level meets the same power: transform it once.
-    base::Optional<limbs::NttFactor>& factor = factors_[level];
+    base::Optional<NttFactor>& factor = factors_[level];
     if (!factor) {
-      if (!plan_) plan_ = limbs::NttPlan(largest_factor_product());
-      factor = limbs::NttFactor(*plan_, powers_.power(level), p, part);
+      if (!plan_) plan_ = NttPlan(largest_factor_product());
+      factor = NttFactor(*plan_, powers_.power(level), p, part);
     }
     // A longer x (only at the top) goes in slices of what the transform made for the part
     // holds, at least a part each.
@@ -168,11 +164,11 @@ class SplitParser {
       if (len < part / kShortOfPart) {
         // The top's scratch holds 4 cap limbs, cap > 2 part, which covers the product and
         // the scratch of this one.
-        limbs::mul(scratch, x + k, len, powers_.power(level), p, scratch + len + p);
+        mul(scratch, x + k, len, powers_.power(level), p, scratch + len + p);
       } else {
         factor->mul(scratch, x + k, len);
       }
-      limbs::add_slice_product(out + k, scratch, p, len);
+      add_slice_product(out + k, scratch, p, len);
     }
   }
 
@@ -182,7 +178,7 @@ class SplitParser {
     if (n <= leaf_) {
       Limb bad = 0;  // checked before
       const size_t size = schoolbook_into(out, cap, digits_ + pos, n, bad);
-      limbs::zero(out + size, cap - size);
+      zero(out + size, cap - size);
       return;
     }
     const size_t level = split_level(n);
@@ -193,14 +189,14 @@ class SplitParser {
     Limb* rest = scratch + chunk_count(high_digits);
     parse_into(high, pos, high_digits, rest);
     parse_into(out, pos + high_digits, low_digits, rest);
-    limbs::zero(out + low_limbs, cap - low_limbs);
-    const size_t h = limbs::normalized_size(high, chunk_count(high_digits));
+    zero(out + low_limbs, cap - low_limbs);
+    const size_t h = normalized_size(high, chunk_count(high_digits));
     if (h == 0) return;
     // out += high * 10^low_digits, the power's zero limbs as an offset.
     const size_t p = powers_.size(level);
     const size_t shift = powers_.shift(level);
     mul_by_power(rest, high, h, level, rest + h + p);
-    limbs::add_into(out + shift, cap - shift, rest, h + p);
+    add_into(out + shift, cap - shift, rest, h + p);
   }
 
   // The longest product a shared transform serves: the highest level's part by its power.
@@ -209,7 +205,7 @@ class SplitParser {
   }
 
   bool ntt_fits_level(size_t level) const noexcept {
-    return limbs::ntt_fits(powers_.size(level) + (size_t{1} << level));
+    return ntt_fits(powers_.size(level) + (size_t{1} << level));
   }
 
   const char* digits_;
@@ -218,8 +214,8 @@ class SplitParser {
   size_t top_level_;
   size_t levels_;
   PowersOfTen powers_;
-  base::Optional<limbs::NttPlan> plan_;  // for the highest level, so for all
-  base::List<base::Optional<limbs::NttFactor>> factors_;
+  base::Optional<NttPlan> plan_;  // for the highest level, so for all
+  base::List<base::Optional<NttFactor>> factors_;
 };
 
 }  // namespace
@@ -227,14 +223,14 @@ class SplitParser {
 bool parse_decimal_split(const char* digits, size_t n, size_t leaf_digits, base::List<Limb>& out) {
   if (!all_digits(digits, n)) return false;
   const size_t cap = chunk_count(n);
-  limbs::check_limb_count(cap);
+  check_limb_count(cap);
   SplitParser parser(digits, n, leaf_digits);
   out.clear();
   out.resize(cap);
-  const limbs::LimbBuffer scratch(parser.scratch_size());
+  const LimbBuffer scratch(parser.scratch_size());
   parser.parse(out.data(), scratch.get());
-  out.resize(limbs::normalized_size(out.data(), cap));
+  out.resize(normalized_size(out.data(), cap));
   return true;
 }
 
-}  // namespace morvane::detail
+}  // namespace morvane::big_unsigned::detail

@@ -7,7 +7,7 @@
 
 #include <stddef.h>
 
-namespace morvane::limbs {
+namespace morvane::big_unsigned::detail {
 
 // Products, in limbs of the smaller factor of n by 0.7 n, the shape decimal parsing makes.
 // Karatsuba's step beats the schoolbook from here.
@@ -20,10 +20,6 @@ inline constexpr size_t kAvx2NttThreshold = 200;
 // Transforms work depth first once a block is this small (32 KiB of limbs or doubles, an
 // L1 data cache), so the remaining layers run in cache.
 inline constexpr size_t kDepthFirstBlock = size_t{1} << 12;
-
-}  // namespace morvane::limbs
-
-namespace morvane::detail {
 
 // Decimal text up to this many digits takes the schoolbook whole; above, it is split.
 inline constexpr size_t kSplitThreshold = 6000;
@@ -39,4 +35,4 @@ inline constexpr size_t kAvx2NttFactorThreshold = 128;
 // transform costs the same for any part, and a short one is cheaper by Karatsuba.
 inline constexpr size_t kShortOfPart = 4;
 
-}  // namespace morvane::detail
+}  // namespace morvane::big_unsigned::detail

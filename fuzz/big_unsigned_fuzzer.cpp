@@ -30,6 +30,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/gmp_reference.h"
 #include "tests/cpp/support/decimal.h"
+#include "tests/cpp/support/equal_values.h"
 #include "tests/cpp/support/gmp_product.h"
 
 namespace {
@@ -37,7 +38,8 @@ namespace {
 using morvane::fuzz::is_ascii_digit;
 using morvane::fuzz::is_digit_in;
 
-using morvane::BigUnsigned;
+using morvane::big_unsigned::BigUnsigned;
+namespace detail = morvane::big_unsigned::detail;
 
 // Up to this many digits everything is checked, the quadratic to_decimal included.
 constexpr std::size_t kMaxDigits = 10000;
@@ -81,7 +83,7 @@ std::string generate(morvane::fuzz::ByteReader& in, unsigned radix, bool upper, 
 }
 
 void expect_equal(const BigUnsigned& value, const morvane::fuzz::Mpz& reference) {
-  FUZZ_CHECK(value.is_zero() == reference.is_zero());
+  FUZZ_CHECK((value == BigUnsigned()) == reference.is_zero());
   FUZZ_CHECK(value.bit_length() == reference.bit_length());
   const morvane::base::List<std::uint8_t> bytes = value.big_endian_bytes();
   FUZZ_CHECK(std::vector<std::uint8_t>(bytes.begin(), bytes.end()) == reference.big_endian_bytes());
@@ -98,7 +100,7 @@ void expect_equal(const BigUnsigned& value, const morvane::fuzz::Mpz& reference)
 constexpr std::size_t kMaxFactorLimbs = std::size_t{1} << 13;
 
 using morvane::testing::gmp_product;
-using Limbs = std::vector<morvane::limbs::Limb>;
+using Limbs = std::vector<detail::Limb>;
 
 void append_factor(morvane::fuzz::ByteReader& in, Limbs& a, Limbs& b) {
   Limbs* factor = &a;
@@ -108,7 +110,7 @@ void append_factor(morvane::fuzz::ByteReader& in, Limbs& a, Limbs& b) {
     switch (op & 3) {
       case 0:
         for (std::size_t i = 0; i < n; ++i) {
-          morvane::limbs::Limb limb = 0;
+          detail::Limb limb = 0;
           for (int k = 0; k < 8; ++k) limb = limb << 8 | in.byte();
           factor->push_back(limb);
         }
@@ -117,7 +119,7 @@ void append_factor(morvane::fuzz::ByteReader& in, Limbs& a, Limbs& b) {
         factor->insert(factor->end(), (in.byte() + 1u) * n, 0);
         break;
       case 2:
-        factor->insert(factor->end(), (in.byte() + 1u) * n, ~morvane::limbs::Limb{0});
+        factor->insert(factor->end(), (in.byte() + 1u) * n, ~detail::Limb{0});
         break;
       case 3:
         factor = &b;
@@ -128,20 +130,16 @@ void append_factor(morvane::fuzz::ByteReader& in, Limbs& a, Limbs& b) {
   b.resize(std::min(b.size(), kMaxFactorLimbs));
 }
 
-// The backend's own product and a factor transformed once on it, as decimal parsing uses
-// one, also for an a longer than the transform was sized for where it has room.
+// The product on one backend, named to the facade, and a factor transformed once on it, as
+// decimal parsing uses one, also for an a longer than the transform was sized for where it
+// has room.
 void check_backend(const Limbs& a, const Limbs& b, const Limbs& expected,
-                   morvane::limbs::NttBackend backend) {
+                   detail::NttBackend backend) {
   Limbs out(a.size() + b.size());
-#ifdef MORVANE_HAVE_X86_64_AVX2
-  if (backend == morvane::limbs::NttBackend::kAvx2)
-    morvane::limbs::ntt_avx2::mul(out.data(), a.data(), a.size(), b.data(), b.size());
-#endif
-  if (backend == morvane::limbs::NttBackend::k62Bit)
-    morvane::limbs::ntt62::mul(out.data(), a.data(), a.size(), b.data(), b.size());
+  detail::mul_ntt(out.data(), a.data(), a.size(), b.data(), b.size(), backend);
   FUZZ_CHECK(out == expected);
-  const morvane::limbs::NttPlan plan(a.size() + b.size(), backend);
-  morvane::limbs::NttFactor factor(plan, b.data(), b.size(), a.size());
+  const detail::NttPlan plan(a.size() + b.size(), backend);
+  detail::NttFactor factor(plan, b.data(), b.size(), a.size());
   factor.mul(out.data(), a.data(), a.size());
   FUZZ_CHECK(out == expected);
 }
@@ -151,15 +149,16 @@ void check_products(const Limbs& a, const Limbs& b) {
   const Limbs expected = gmp_product(a, b);
   Limbs out(a.size() + b.size());
   Limbs scratch(
-      morvane::limbs::mul_scratch_size(std::max(a.size(), b.size()), std::min(a.size(), b.size())));
-  morvane::limbs::mul(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
+      detail::mul_scratch_size(std::max(a.size(), b.size()), std::min(a.size(), b.size())));
+  detail::mul(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
   FUZZ_CHECK(out == expected);
-  morvane::limbs::mul_ntt(out.data(), a.data(), a.size(), b.data(), b.size());
+  detail::mul_ntt(out.data(), a.data(), a.size(), b.data(), b.size());
   FUZZ_CHECK(out == expected);
-  // Each backend the processor runs, the 62-bit one everywhere.
-  check_backend(a, b, expected, morvane::limbs::NttBackend::k62Bit);
-  if (morvane::limbs::ntt_backend(a.size() + b.size()) == morvane::limbs::NttBackend::kAvx2)
-    check_backend(a, b, expected, morvane::limbs::NttBackend::kAvx2);
+  // Each backend the processor runs, the 62-bit one everywhere; both take every product of
+  // factors up to kMaxFactorLimbs.
+  for (const detail::NttBackend backend : {detail::NttBackend::k62Bit, detail::NttBackend::kAvx2}) {
+    if (detail::ntt_runs(backend)) check_backend(a, b, expected, backend);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 namespace morvane {
 namespace {
 
+using big_unsigned::BigUnsigned;
+
 // The digits without their separators: most literals have none, and are read where they
 // stand.
 BigUnsigned value_of(const ScannedInt& scan, base::TextView digits) {

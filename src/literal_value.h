@@ -12,7 +12,7 @@ namespace morvane {
 
 struct LiteralValue {
   IntLiteral literal;
-  BigUnsigned value;
+  big_unsigned::BigUnsigned value;
 };
 
 // The intake's error, or "negative values unsupported" at the literal's span. Other radices

@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/cpu.h"
 #include "base/list.h"
 #include "base/optional.h"
 #include "base/text.h"
@@ -21,9 +20,11 @@
 #include "big_unsigned/multiply.h"
 #include "big_unsigned/ntt.h"
 #include "support/decimal.h"
+#include "support/equal_values.h"
 #include "support/gmp_product.h"
+#include "support/parse_schoolbook.h"
 
-namespace morvane {
+namespace morvane::big_unsigned {
 
 // Lets failures show values as decimal; static rather than unnamed so lookup by argument
 // type still finds it.
@@ -93,7 +94,7 @@ void expect_matches_gmp(const BigUnsigned& value, const std::string& text, int r
   EXPECT_EQ(to_vector(value.big_endian_bytes()), ref.bytes);
   const std::string written = testing::to_decimal(value);
   EXPECT_EQ(written, ref.decimal);
-  EXPECT_EQ(value.is_zero(), ref.bit_length == 0);
+  EXPECT_EQ(value == BigUnsigned(), ref.bit_length == 0);
   EXPECT_EQ(decimal(written), value);
 }
 
@@ -141,7 +142,7 @@ TEST(BigUnsignedTest, DecimalExactCases) {
     EXPECT_EQ(value.bit_length(), c.bit_length);
     EXPECT_EQ(to_vector(value.big_endian_bytes()), c.bytes);
     EXPECT_EQ(testing::to_decimal(value), c.decimal);
-    EXPECT_EQ(value.is_zero(), c.bit_length == 0);
+    EXPECT_EQ(value == BigUnsigned(), c.bit_length == 0);
   }
 
   const BigUnsigned big = decimal(ten_to_99);
@@ -193,7 +194,7 @@ TEST(BigUnsignedTest, FromRadixDigitsExactCases) {
 
 TEST(BigUnsignedTest, FromRadixDigitsOutsideItsContract) {
   for (const unsigned radix : {0u, 1u, 3u, 10u, 32u, 36u, 256u}) {
-    EXPECT_TRUE(BigUnsigned::from_radix_digits("123", radix).is_zero()) << radix;
+    EXPECT_EQ(BigUnsigned::from_radix_digits("123", radix), BigUnsigned()) << radix;
   }
   // Characters that are not digits of the radix read as 0, in place.
   const struct {
@@ -287,7 +288,7 @@ TEST(BigUnsignedTest, FromRadixDigitsMatchesGmpOnRandomDigits) {
   }
 }
 
-using limbs::Limb;
+using detail::Limb;
 using Limbs = std::vector<Limb>;
 using testing::gmp_product;
 
@@ -303,37 +304,28 @@ Limbs make_limbs(std::mt19937_64& rng, std::size_t n, Fill fill) {
   return x;
 }
 
-// Each backend of the transforms, called directly: the 62-bit one everywhere, the AVX2 one
-// where the processor runs it. Every one is the only one somewhere.
+using detail::NttBackend;
+
+// Each backend of the transforms, named to the facade: the 62-bit one everywhere, the AVX2
+// one where the processor runs it. Every one is the only one somewhere.
 template <class Body>
 void on_every_backend(Body body) {
-  {
-    SCOPED_TRACE("the 62-bit transforms");
-    body(limbs::NttBackend::k62Bit);
-  }
-  if (limbs::ntt_backend(2) == limbs::NttBackend::kAvx2) {
-    SCOPED_TRACE("the AVX2 transforms");
-    body(limbs::NttBackend::kAvx2);
+  const struct {
+    NttBackend backend;
+    const char* name;
+  } backends[] = {{NttBackend::k62Bit, "the 62-bit transforms"},
+                  {NttBackend::kAvx2, "the AVX2 transforms"}};
+  for (const auto& b : backends) {
+    if (!detail::ntt_runs(b.backend)) continue;
+    SCOPED_TRACE(b.name);
+    body(b.backend);
   }
 }
 
-// The backend's own product, not the facade's choice.
-void backend_mul(limbs::NttBackend backend, Limb* out, const Limb* a, std::size_t na, const Limb* b,
-                 std::size_t nb) {
-#ifdef MORVANE_HAVE_X86_64_AVX2
-  if (backend == limbs::NttBackend::kAvx2) {
-    limbs::ntt_avx2::mul(out, a, na, b, nb);
-    return;
-  }
-#endif
-  static_cast<void>(backend);
-  limbs::ntt62::mul(out, a, na, b, nb);
-}
-
-void each_algorithm_matches_the_schoolbook_and_gmp(limbs::NttBackend backend) {
-  constexpr std::size_t k = limbs::kKaratsubaThreshold;
-  constexpr std::size_t t = limbs::kNttThreshold;
-  constexpr std::size_t v = limbs::kAvx2NttThreshold;
+void each_algorithm_matches_the_schoolbook_and_gmp(NttBackend backend) {
+  constexpr std::size_t k = detail::kKaratsubaThreshold;
+  constexpr std::size_t t = detail::kNttThreshold;
+  constexpr std::size_t v = detail::kAvx2NttThreshold;
   const struct {
     std::size_t na, nb;
   } shapes[] = {{1, 1},
@@ -381,21 +373,25 @@ void each_algorithm_matches_the_schoolbook_and_gmp(limbs::NttBackend backend) {
       const Limbs expected = gmp_product(a, b);
       const std::size_t n = a.size() + b.size();
       Limbs scratch(
-          limbs::mul_scratch_size(std::max(a.size(), b.size()), std::min(a.size(), b.size())));
+          detail::mul_scratch_size(std::max(a.size(), b.size()), std::min(a.size(), b.size())));
       Limbs out(n);
-      limbs::mul_schoolbook(out.data(), a.data(), a.size(), b.data(), b.size());
+      // The schoolbook takes the longer factor first.
+      const Limbs& longer = a.size() >= b.size() ? a : b;
+      const Limbs& shorter = a.size() >= b.size() ? b : a;
+      detail::mul_schoolbook(out.data(), longer.data(), longer.size(), shorter.data(),
+                             shorter.size());
       EXPECT_EQ(out, expected) << "schoolbook";
-      limbs::mul_karatsuba(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
+      detail::mul_karatsuba(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
       EXPECT_EQ(out, expected) << "karatsuba";
-      backend_mul(backend, out.data(), a.data(), a.size(), b.data(), b.size());
+      detail::mul_ntt(out.data(), a.data(), a.size(), b.data(), b.size(), backend);
       EXPECT_EQ(out, expected) << "ntt";
-      limbs::mul_ntt(out.data(), a.data(), a.size(), b.data(), b.size());
+      detail::mul_ntt(out.data(), a.data(), a.size(), b.data(), b.size());
       EXPECT_EQ(out, expected) << "mul_ntt";
-      limbs::mul(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
+      detail::mul(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
       EXPECT_EQ(out, expected) << "mul";
       // The plan twice the size, as a conversion shares it between levels.
-      const limbs::NttPlan plan(2 * n, backend);
-      limbs::NttFactor factor(plan, b.data(), b.size(), a.size());
+      const detail::NttPlan plan(2 * n, backend);
+      detail::NttFactor factor(plan, b.data(), b.size(), a.size());
       factor.mul(out.data(), a.data(), a.size());
       EXPECT_EQ(out, expected) << "ntt factor";
       // A shorter factor than the transform was sized for.
@@ -409,26 +405,26 @@ void each_algorithm_matches_the_schoolbook_and_gmp(limbs::NttBackend backend) {
 
 // Squares take their own schoolbook and Karatsuba steps of squares, below and above
 // Karatsuba's crossover, odd and even.
-void squares_match_gmp(limbs::NttBackend backend) {
-  constexpr std::size_t k = limbs::kKaratsubaThreshold;
+void squares_match_gmp(NttBackend backend) {
+  constexpr std::size_t k = detail::kKaratsubaThreshold;
   std::mt19937_64 rng(0x73717561);
   for (const std::size_t n :
        {std::size_t{1}, std::size_t{2}, std::size_t{3}, k - 1, k, k + 1, 2 * k + 1,
-        std::size_t{700}, limbs::kNttThreshold, limbs::kNttThreshold + 1, limbs::kAvx2NttThreshold,
-        limbs::kAvx2NttThreshold + 1}) {
+        std::size_t{700}, detail::kNttThreshold, detail::kNttThreshold + 1,
+        detail::kAvx2NttThreshold, detail::kAvx2NttThreshold + 1}) {
     for (const Fill fill : {Fill::kRandom, Fill::kOnes, Fill::kZeroTop}) {
       SCOPED_TRACE(std::to_string(n) + " limbs, fill " + std::to_string(static_cast<int>(fill)));
       const Limbs a = make_limbs(rng, n, fill);
       const Limbs expected = gmp_product(a, a);
       Limbs out(2 * n);
-      backend_mul(backend, out.data(), a.data(), n, a.data(), n);
+      detail::mul_ntt(out.data(), a.data(), n, a.data(), n, backend);
       EXPECT_EQ(out, expected) << "ntt";
-      limbs::mul_ntt(out.data(), a.data(), n, a.data(), n);
+      detail::mul_ntt(out.data(), a.data(), n, a.data(), n);
       EXPECT_EQ(out, expected) << "mul_ntt";
-      Limbs scratch(limbs::mul_scratch_size(n, n));
-      limbs::mul(out.data(), a.data(), n, a.data(), n, scratch.data());
+      Limbs scratch(detail::mul_scratch_size(n, n));
+      detail::mul(out.data(), a.data(), n, a.data(), n, scratch.data());
       EXPECT_EQ(out, expected) << "mul";
-      limbs::mul_karatsuba(out.data(), a.data(), n, a.data(), n, scratch.data());
+      detail::mul_karatsuba(out.data(), a.data(), n, a.data(), n, scratch.data());
       EXPECT_EQ(out, expected) << "karatsuba";
     }
   }
@@ -444,10 +440,9 @@ TEST(LimbsMulTest, SquaresMatchGmp) { on_every_backend(squares_match_gmp); }
 // of the convolution is as large as n limbs make it, at the AVX2 transforms' longest. (The
 // portable transforms' primes leave 2^36 times more room.)
 TEST(LimbsMulTest, LargestCoefficientsAtTheLongestAvx2Transform) {
-#ifdef MORVANE_HAVE_X86_64_AVX2
-  if (!base::has_x86_avx2_fma()) GTEST_SKIP() << "the processor has no AVX2";
+  if (!detail::ntt_runs(NttBackend::kAvx2)) GTEST_SKIP() << "no AVX2 transforms here";
   constexpr std::size_t n = std::size_t{1} << 20;
-  ASSERT_TRUE(limbs::ntt_avx2::fits(2 * n));
+  ASSERT_TRUE(detail::ntt_avx2::fits(2 * n));
   const Limbs a(n, ~Limb{0});
   const Limbs b = a;  // not a square, which takes one transform less
   Limbs expected(2 * n, 0);
@@ -455,11 +450,8 @@ TEST(LimbsMulTest, LargestCoefficientsAtTheLongestAvx2Transform) {
   expected[n] = ~Limb{1};
   std::fill(expected.begin() + n + 1, expected.end(), ~Limb{0});
   Limbs out(2 * n);
-  limbs::ntt_avx2::mul(out.data(), a.data(), n, b.data(), n);
+  detail::mul_ntt(out.data(), a.data(), n, b.data(), n, NttBackend::kAvx2);
   EXPECT_TRUE(out == expected);
-#else
-  GTEST_SKIP() << "no AVX2 transforms in this build";
-#endif
 }
 
 // What GMP makes of decimal text, as limbs.
@@ -488,7 +480,7 @@ TEST(DecimalTest, SchoolbookAndSplitMatchGmp) {
     for (const std::string& text : decimal_texts(rng, n)) {
       SCOPED_TRACE(std::to_string(n) + " digits: " + text.substr(0, 40));
       const Limbs expected = gmp_decimal_limbs(text);
-      ASSERT_TRUE(detail::parse_decimal_schoolbook(text.data(), n, out));
+      ASSERT_TRUE(testing::parse_decimal_schoolbook(text.data(), n, out));
       EXPECT_EQ(to_vector(out), expected) << "schoolbook";
       // Leaves of one chunk up to past the text, so every split depth gets its turn.
       for (const std::size_t leaf : {19, 20, 38, 100, 1216, 5000}) {
@@ -576,4 +568,4 @@ TEST(BigUnsignedTest, ParseDecimalRejectsANonDigitAnywhere) {
 }
 
 }  // namespace
-}  // namespace morvane
+}  // namespace morvane::big_unsigned

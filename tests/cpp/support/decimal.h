@@ -13,7 +13,7 @@
 namespace morvane::testing {
 
 // Base 10, most significant digit first, no leading zeros; "0" for zero.
-inline std::string to_decimal(const BigUnsigned& value) {
+inline std::string to_decimal(const big_unsigned::BigUnsigned& value) {
   constexpr std::uint64_t kChunk = 1'000'000'000;
   const auto bytes = value.big_endian_bytes();
   // 32-bit words, most significant first.
@@ -55,7 +55,7 @@ inline std::string decimal_digits(const ScannedInt& scanned) {
     const std::size_t first = digits.find_first_not_of('0');
     decimal = first == std::string::npos ? "0" : digits.substr(first);
   } else {
-    decimal = to_decimal(BigUnsigned::from_radix_digits(digits, scanned.radix));
+    decimal = to_decimal(big_unsigned::BigUnsigned::from_radix_digits(digits, scanned.radix));
   }
   return scanned.negative ? "-" + decimal : decimal;
 }

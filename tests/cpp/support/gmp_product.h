@@ -10,11 +10,12 @@
 
 namespace morvane::testing {
 
-inline std::vector<limbs::Limb> gmp_product(const std::vector<limbs::Limb>& a,
-                                            const std::vector<limbs::Limb>& b) {
-  std::vector<limbs::Limb> out(a.size() + b.size());
-  const std::vector<limbs::Limb>& big = a.size() >= b.size() ? a : b;
-  const std::vector<limbs::Limb>& small = a.size() >= b.size() ? b : a;
+using Limbs = std::vector<big_unsigned::detail::Limb>;
+
+inline Limbs gmp_product(const Limbs& a, const Limbs& b) {
+  Limbs out(a.size() + b.size());
+  const Limbs& big = a.size() >= b.size() ? a : b;
+  const Limbs& small = a.size() >= b.size() ? b : a;
   mpn_mul(out.data(), big.data(), static_cast<mp_size_t>(big.size()), small.data(),
           static_cast<mp_size_t>(small.size()));
   return out;
