@@ -3,10 +3,11 @@
 // standard C++ fallback, and defining MORVANE_PORTABLE takes every fallback on any
 // compiler, so that the code other compilers run is built and tested here too.
 //
-// Every header of the core includes this one before anything else, so that a compiler
-// or a standard below the floor stops at the line below. What follows in the unit is
-// C++17 that older modes mostly take as extensions: their warnings about it are off, so
-// that this one line is the message.
+// Every C++ header of the core includes this one before anything else (tests/units.rs
+// checks), so that a compiler or a standard below the floor stops at the line below,
+// whichever header a file includes first; host/bridge.h, the crossing's C header, does
+// not. What follows in the unit is C++17 that older modes mostly take as extensions:
+// their warnings about it are off, so that this one line is the message.
 #pragma once
 
 #if defined(_MSVC_LANG) && _MSVC_LANG < 201703L ||                                    \

@@ -2,10 +2,11 @@
 // schoolbook that builds a value from such chunks: what the decimal conversions share.
 #pragma once
 
+#include "base/config.h"
+
 #include <stddef.h>
 
 #include "base/ascii.h"
-#include "base/config.h"
 #include "big_unsigned/limbs.h"
 
 namespace morvane::big_unsigned::detail {

@@ -3,6 +3,8 @@
 // for at least n points.
 #pragma once
 
+#include "base/config.h"
+
 #include <stddef.h>
 
 #include "big_unsigned/limbs.h"

@@ -4,9 +4,9 @@
 // aligned to 32 bytes.
 #pragma once
 
-#include <stddef.h>
-
 #include "base/config.h"
+
+#include <stddef.h>
 
 #ifdef MORVANE_HAVE_X86_64_AVX2
 

@@ -1,6 +1,8 @@
 // The output of a successful expansion: `[b0u8, b1u8, ...]`.
 #pragma once
 
+#include "base/config.h"
+
 #include <stddef.h>
 
 #include "base/byte_view.h"

@@ -1,6 +1,8 @@
 // What an expander gives back to the compiler crossing.
 #pragma once
 
+#include "base/config.h"
+
 #include "base/move.h"
 #include "base/optional.h"
 #include "base/result.h"

@@ -4,6 +4,8 @@
 // C++ exception is ever raised.
 #pragma once
 
+#include "base/config.h"
+
 namespace morvane::host {
 
 class Panic final {

@@ -6,6 +6,8 @@
 // byte ranges of their source text.
 #pragma once
 
+#include "base/config.h"
+
 #include <stdint.h>
 
 #include "host/bridge.h"

@@ -6,6 +6,8 @@
 // is built.
 #pragma once
 
+#include "base/config.h"
+
 #include <stddef.h>
 #include <stdint.h>
 

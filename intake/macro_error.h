@@ -1,6 +1,8 @@
 // A user error, and the `::core::compile_error!` invocation that reports it.
 #pragma once
 
+#include "base/config.h"
+
 #include "base/text.h"
 #include "host/output.h"
 #include "host/token_stream.h"

@@ -1,6 +1,8 @@
 // Reading a macro's whole input as exactly one integer literal, optionally negated.
 #pragma once
 
+#include "base/config.h"
+
 #include "base/result.h"
 #include "host/token_stream.h"
 #include "intake/macro_error.h"

@@ -3,6 +3,8 @@
 // well (tests/cpp/scan_int_text_test.cpp checks it there).
 #pragma once
 
+#include "base/config.h"
+
 #include <stddef.h>
 #include <stdint.h>
 

@@ -1,6 +1,8 @@
 // Unicode identifier properties (UAX #31) for literal suffixes.
 #pragma once
 
+#include "base/config.h"
+
 namespace morvane {
 
 bool is_xid_start(char32_t c) noexcept;

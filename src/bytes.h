@@ -2,6 +2,8 @@
 // written in hexadecimal and binary form; decimal and octal form refuse leading zeros.
 #pragma once
 
+#include "base/config.h"
+
 #include "host/output.h"
 #include "host/token_stream.h"
 

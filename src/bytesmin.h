@@ -2,6 +2,8 @@
 // whatever its form.
 #pragma once
 
+#include "base/config.h"
+
 #include "host/output.h"
 #include "host/token_stream.h"
 

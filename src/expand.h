@@ -2,6 +2,8 @@
 // host/bridge.h.
 #pragma once
 
+#include "base/config.h"
+
 #include <stdint.h>
 
 #include "host/bridge.h"

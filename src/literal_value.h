@@ -2,6 +2,8 @@
 // which must not be negative.
 #pragma once
 
+#include "base/config.h"
+
 #include "base/result.h"
 #include "big_unsigned/big_unsigned.h"
 #include "host/token_stream.h"

@@ -34,7 +34,7 @@ fn problems(root: &Path) -> Vec<String> {
         }
     }
     let mut sources = Vec::new();
-    cpp_files(root, "", &mut sources);
+    core_files(root, "", "cpp", &mut sources);
     for source in sources {
         let mut units = Vec::new();
         for (included, unit) in &included {
@@ -54,10 +54,10 @@ fn problems(root: &Path) -> Vec<String> {
     problems
 }
 
-/// Adds the C++ sources in `dir` (relative to `root`) and below to `found`, but for the
-/// folders of NOT_THE_CORE at the root, hidden folders and CMake's build trees, which hold
-/// sources of CMake's own.
-fn cpp_files(root: &Path, dir: &str, found: &mut Vec<String>) {
+/// Adds the files with `extension` in `dir` (relative to `root`) and below to `found`, but
+/// for the folders of NOT_THE_CORE at the root, hidden folders and CMake's build trees,
+/// which hold sources of CMake's own.
+fn core_files(root: &Path, dir: &str, extension: &str, found: &mut Vec<String>) {
     if root.join(dir).join("CMakeCache.txt").exists() {
         return;
     }
@@ -71,11 +71,11 @@ fn cpp_files(root: &Path, dir: &str, found: &mut Vec<String>) {
         };
         if entry.file_type().unwrap().is_dir() {
             if !name.starts_with('.') && !NOT_THE_CORE.contains(&path.as_str()) {
-                cpp_files(root, &path, found);
+                core_files(root, &path, extension, found);
             }
         } else if Path::new(&name)
             .extension()
-            .map_or(false, |e| e.eq_ignore_ascii_case("cpp"))
+            .map_or(false, |e| e.eq_ignore_ascii_case(extension))
         {
             found.push(path);
         }
@@ -86,6 +86,27 @@ fn cpp_files(root: &Path, dir: &str, found: &mut Vec<String>) {
 fn units_include_every_source_once() {
     let problems = problems(Path::new(env!("CARGO_MANIFEST_DIR")));
     assert!(problems.is_empty(), "{}", problems.join("\n"));
+}
+
+/// base/config.h stops a compiler below the floor with one line only if it comes first,
+/// whichever header a source includes first. host/bridge.h is C, which the floor refuses.
+#[test]
+fn every_header_includes_the_floor_first() {
+    let root = Path::new(env!("CARGO_MANIFEST_DIR"));
+    let mut headers = Vec::new();
+    core_files(root, "", "h", &mut headers);
+    let mut late = Vec::new();
+    for header in headers {
+        if header == "base/config.h" || header == "host/bridge.h" {
+            continue;
+        }
+        let text = fs::read_to_string(root.join(&header)).unwrap();
+        let first = text.lines().find(|line| line.starts_with("#include"));
+        if first != Some("#include \"base/config.h\"") {
+            late.push(header);
+        }
+    }
+    assert!(late.is_empty(), "include base/config.h first: {late:?}");
 }
 
 /// The check itself, on a tree of its own: a source in a folder that no unit names yet is
