@@ -4,11 +4,22 @@
 // GMP, then the same ratio timed in pairs of back-to-back batches (print_paired).
 //
 //   conversion_bench [--brief] [--csv=FILE] [Google Benchmark flags]
+//   conversion_bench --sweep [--brief] [--csv=FILE]
 //
 // --brief (or MORVANE_BENCH_BRIEF=1) runs each case briefly and skips 10^7 digits, to show
 // in CI that it builds and runs. --csv writes the table for bench/plot_conversion.sh.
+//
+// --sweep times each size, 20 to 10^7 digits at most a factor of 2 apart, both ways an
+// expansion may meet it: in a fresh process that makes one conversion, as one expansion
+// does (the binary runs itself once per sample, ours and GMP's alternating), and warm, in
+// back-to-back pairs in this process. It also takes each engine's peak memory, the growth
+// of the heap in use over the conversion (malloc's usable sizes).
 #include <benchmark/benchmark.h>
 #include <gmp.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +39,56 @@
 #include "big_unsigned/big_unsigned.h"
 #include "big_unsigned/conversions.h"
 #include "tests/cpp/support/parse_schoolbook.h"
+
+// Heap bytes in use and their peak, counted in a fresh process only, through glibc's own
+// entry points: both engines take their heap memory from malloc.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void __libc_free(void* memory);
+}
+
+namespace {
+
+bool counting = false;
+std::size_t in_use = 0;
+std::size_t peak = 0;
+
+void count_in(void* memory) {
+  if (!counting || memory == nullptr) return;
+  in_use += malloc_usable_size(memory);
+  peak = std::max(peak, in_use);
+}
+
+void count_out(void* memory) {
+  if (counting && memory != nullptr) in_use -= malloc_usable_size(memory);
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(std::size_t size) {
+  void* memory = __libc_malloc(size);
+  count_in(memory);
+  return memory;
+}
+void* calloc(std::size_t count, std::size_t size) {
+  void* memory = __libc_calloc(count, size);
+  count_in(memory);
+  return memory;
+}
+void* realloc(void* memory, std::size_t size) {
+  count_out(memory);
+  void* moved = __libc_realloc(memory, size);
+  count_in(moved != nullptr ? moved : memory);
+  return moved;
+}
+void free(void* memory) {
+  count_out(memory);
+  __libc_free(memory);
+}
+}
 
 namespace {
 
@@ -209,6 +270,148 @@ void print_paired(const SummaryReporter& reporter, bool brief) {
   }
 }
 
+// The sizes of the sweep, at most a factor of 2 apart: 1, 2, 3, 5 and 7 times each power
+// of ten from 20 digits on.
+std::vector<std::size_t> sweep_sizes(bool brief) {
+  const std::size_t last = brief ? 100'000 : 10'000'000;
+  constexpr std::size_t kSteps[] = {1, 2, 3, 5, 7};
+  std::vector<std::size_t> sizes;
+  for (std::size_t p = 10; p <= last; p *= 10) {
+    for (const std::size_t m : kSteps) {
+      if (m * p >= 20 && m * p <= last) sizes.push_back(m * p);
+    }
+  }
+  return sizes;
+}
+
+struct Sample {
+  double ns = 0;
+  double peak_kib = 0;
+};
+
+// In the child: one conversion of n digits by one engine, as an expansion makes it, with
+// its time and the peak of the heap it took.
+int run_one(const std::string& engine, std::size_t n) {
+  const std::string& text = digits_of_size(n);
+  void (*convert)(const std::string&) = engine == "gmp" ? convert_gmp : convert_ours;
+  counting = true;
+  const auto start = std::chrono::steady_clock::now();
+  convert(text);
+  const double ns =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  counting = false;
+  std::printf("%.0f %.1f\n", ns, static_cast<double>(peak) / 1024);
+  return 0;
+}
+
+// Runs this binary once for one conversion and reads what it reports.
+Sample fresh_sample(const char* self, const char* engine, std::size_t n) {
+  int fds[2];
+  if (pipe(fds) != 0) std::abort();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::string one = std::string("--one=") + engine;
+  std::string digits = "--digits=" + std::to_string(n);
+  char* child_argv[] = {const_cast<char*>(self), one.data(), digits.data(), nullptr};
+  pid_t pid = 0;
+  // Symbols bound as the child loads, so that neither engine's first call pays the loader.
+  std::vector<char*> env;
+  std::string bind_now = "LD_BIND_NOW=1";
+  env.push_back(bind_now.data());
+  for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+  env.push_back(nullptr);
+  if (posix_spawn(&pid, self, &actions, nullptr, child_argv, env.data()) != 0) std::abort();
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  char buffer[128] = {};
+  std::size_t got = 0;
+  for (ssize_t r;
+       got + 1 < sizeof buffer && (r = read(fds[0], buffer + got, sizeof buffer - 1 - got)) > 0;)
+    got += static_cast<std::size_t>(r);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Sample sample;
+  if (std::sscanf(buffer, "%lf %lf", &sample.ns, &sample.peak_kib) != 2) std::abort();
+  return sample;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Ours / GMP per pair of batches of conversions in this process, which goes first
+// alternating; the median of the ratios (as print_paired).
+double warm_ratio(const std::string& text, bool brief) {
+  const double once = time_calls(convert_gmp, text, 1);
+  const int calls = std::max(1, static_cast<int>(2e-4 / std::max(once, 1e-9)));
+  const int pairs = brief ? 5 : std::clamp(static_cast<int>(1.0 / (2 * once * calls)), 7, 201);
+  std::vector<double> ratios;
+  for (int k = 0; k < pairs; ++k) {
+    double ours = 0;
+    double gmp = 0;
+    if (k % 2 == 0) {
+      ours = time_calls(convert_ours, text, calls);
+      gmp = time_calls(convert_gmp, text, calls);
+    } else {
+      gmp = time_calls(convert_gmp, text, calls);
+      ours = time_calls(convert_ours, text, calls);
+    }
+    ratios.push_back(ours / gmp);
+  }
+  return median(ratios);
+}
+
+int run_sweep(const char* self, bool brief, const char* csv_path) {
+  std::printf(
+      "parse_decimal + big_endian_bytes against GMP mpz_set_str + mpz_export; fresh: one\n"
+      "conversion per process, medians of the samples and of the ratios of pairs of samples;\n"
+      "warm: median of the ratios of back-to-back batches; peak: heap taken, KiB\n");
+  std::printf("%10s %8s %12s %12s %9s %9s %11s %11s\n", "digits", "samples", "fresh ours",
+              "fresh GMP", "fresh o/G", "warm o/G", "peak ours", "peak GMP");
+  FILE* csv = csv_path != nullptr ? std::fopen(csv_path, "w") : nullptr;
+  if (csv != nullptr)
+    std::fprintf(csv, "digits fresh_ours_ns fresh_gmp_ns fresh_ratio warm_ratio\n");
+  for (const std::size_t n : sweep_sizes(brief)) {
+    const int samples = brief ? 3 : n >= 5'000'000 ? 5 : n >= 500'000 ? 9 : 21;
+    std::vector<double> ours;
+    std::vector<double> gmp;
+    std::vector<double> ratios;
+    std::vector<double> ours_peak;
+    std::vector<double> gmp_peak;
+    for (int k = 0; k < samples; ++k) {
+      Sample o;
+      Sample g;
+      if (k % 2 == 0) {
+        o = fresh_sample(self, "ours", n);
+        g = fresh_sample(self, "gmp", n);
+      } else {
+        g = fresh_sample(self, "gmp", n);
+        o = fresh_sample(self, "ours", n);
+      }
+      ours.push_back(o.ns);
+      gmp.push_back(g.ns);
+      ratios.push_back(o.ns / g.ns);
+      ours_peak.push_back(o.peak_kib);
+      gmp_peak.push_back(g.peak_kib);
+    }
+    const double fresh = median(ratios);
+    const double warm = warm_ratio(digits_of_size(n), brief);
+    std::printf("%10zu %8d %12s %12s %9.3f %9.3f %11.1f %11.1f\n", n, samples,
+                format_time(median(ours)).c_str(), format_time(median(gmp)).c_str(), fresh, warm,
+                median(ours_peak), median(gmp_peak));
+    std::fflush(stdout);
+    if (csv != nullptr) {
+      std::fprintf(csv, "%zu %.6g %.6g %.4f %.4f\n", n, median(ours), median(gmp), fresh, warm);
+    }
+  }
+  if (csv != nullptr) std::fclose(csv);
+  return 0;
+}
+
 double min_of(const std::vector<double>& v) {
   double m = v.empty() ? 0 : v[0];
   for (double x : v) m = x < m ? x : m;
@@ -249,11 +452,20 @@ int main(int argc, char** argv) {
     brief = std::strcmp(env, "0") != 0;
   }
   const char* csv_path = nullptr;
+  bool sweep = false;
+  std::string one;
+  std::size_t one_digits = 0;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--brief") {
       brief = true;
+    } else if (arg == "--sweep") {
+      sweep = true;
+    } else if (arg.substr(0, 6) == "--one=") {
+      one = argv[i] + 6;
+    } else if (arg.substr(0, 9) == "--digits=") {
+      one_digits = std::stoull(argv[i] + 9);
     } else if (arg.substr(0, 6) == "--csv=") {
       csv_path = argv[i] + 6;
     } else {
@@ -261,8 +473,12 @@ int main(int argc, char** argv) {
     }
   }
   argc = kept;
+  if (!one.empty()) return run_one(one, one_digits);
+  if (sweep) return run_sweep("/proc/self/exe", brief, csv_path);
 
-  std::vector<std::size_t> sizes = {20, 50, 100, 200, 500, 1000, 10'000, 100'000, 1'000'000};
+  std::vector<std::size_t> sizes = {20,     50,      100,     200,     500,
+                                    1000,   2000,    5000,    10'000,  20'000,
+                                    50'000, 100'000, 200'000, 500'000, 1'000'000};
   if (!brief) sizes.push_back(10'000'000);
   // Interleaved per size, so that drift in the machine's speed hits all engines alike.
   for (const std::size_t n : sizes) {
