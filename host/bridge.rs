@@ -12,7 +12,9 @@
 //! collection and closure type used here is compiled along with it: so one vector of trees
 //! serves every group of the output, and one string holds every text of the input.
 
-use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use proc_macro::{
+    token_stream, Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree,
+};
 use std::any::Any;
 use std::borrow::Cow;
 use std::fmt::{Display, Write};
@@ -121,18 +123,20 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
     let mut tokens: Vec<RawToken> = Vec::with_capacity(1);
     // The texts of the identifiers and literals, one after another in input order.
     let mut text = String::new();
-    // Every group still open: its trees left to read and its token's index. The input's own
-    // trees come first.
-    let mut open = Vec::with_capacity(1);
-    open.push((input.into_iter(), 0));
-    while let Some((level, _)) = open.last_mut() {
+    // The trees left to read of the innermost group still open, or of the input itself, and
+    // of every group around it with its token's index: the usual input has no group, and
+    // needs no allocation for them.
+    let mut level = input.into_iter();
+    let mut outer: Vec<(token_stream::IntoIter, usize)> = Vec::new();
+    loop {
         match level.next() {
-            None => {
-                let (_, opening) = open.pop().unwrap();
-                if !open.is_empty() {
+            None => match outer.pop() {
+                None => break,
+                Some((parent, opening)) => {
                     tokens[opening].enclosed = tokens.len() - opening - 1;
+                    level = parent;
                 }
-            }
+            },
             Some(TokenTree::Group(group)) => {
                 let mut t = token(GROUP, handle(&mut spans, group.span()));
                 t.span_open = handle(&mut spans, group.span_open());
@@ -144,7 +148,8 @@ pub fn expand_id(macro_id: u8, input: TokenStream) -> TokenStream {
                     Delimiter::None => NONE,
                 };
                 tokens.push(t);
-                open.push((group.stream().into_iter(), tokens.len() - 1));
+                let parent = mem::replace(&mut level, group.stream().into_iter());
+                outer.push((parent, tokens.len() - 1));
             }
             Some(TokenTree::Punct(punct)) => {
                 let mut t = token(PUNCT, handle(&mut spans, punct.span()));

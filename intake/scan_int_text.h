@@ -122,8 +122,10 @@ constexpr ScannedInt scan_int_text(base::TextView text) {
 
   size_t end = 0;
   size_t separators = 0;
+  // A digit of the radix first: it is almost every character.
   for (; end < rest.size(); ++end) {
     const char c = rest[end];
+    if (base::hex_digit_value(c) < radix) continue;
     if (c == '_') {
       ++separators;
       continue;
@@ -135,11 +137,9 @@ constexpr ScannedInt scan_int_text(base::TextView text) {
         break;
       }
     }
-    if (base::hex_digit_value(c) >= radix) {
-      // A decimal digit beyond the radix is a malformed literal; a letter starts a suffix.
-      if (base::is_ascii_digit(c)) return ScannedInt();
-      break;
-    }
+    // A decimal digit beyond the radix is a malformed literal; a letter starts a suffix.
+    if (base::is_ascii_digit(c)) return ScannedInt();
+    break;
   }
   if (end == separators) return ScannedInt();  // no digit at all
 

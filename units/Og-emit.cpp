@@ -1,1 +1,0 @@
-#include "emit/emit_byte_array.cpp"
