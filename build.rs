@@ -92,8 +92,8 @@ fn compile_units(
     // cc's compiler at each level, asked for once: each asking reads the environment again.
     let mut compilers: Vec<(&str, cc::Tool)> = Vec::new();
     let mut objects = Vec::new();
-    let mut running: Vec<Compile> = Vec::new();
-    let mut failed = Vec::new();
+    let mut running: Vec<(usize, Compile)> = Vec::new();
+    let mut failed: Vec<(usize, Failure)> = Vec::new();
     loop {
         if running.len() < jobs.max(1) && objects.len() < units.len() && failed.is_empty() {
             let k = objects.len();
@@ -116,9 +116,8 @@ fn compile_units(
             let source = root.join(&unit.file);
             let object = out.join(format!("unit-{}.{}", k + 1, family.object_extension()));
             let command = unit_command(compiler, family, windows);
-            running.push(Compile::start(
-                command, compiler, family, &source, &object, unit, target,
-            ));
+            let compile = Compile::start(command, compiler, family, &source, &object, unit, target);
+            running.push((k, compile));
             objects.push(object);
             continue;
         }
@@ -128,7 +127,7 @@ fn compile_units(
         // The next unit starts as soon as any one finishes, and each unit's messages are
         // shown whole as it finishes.
         let mut ended = None;
-        for (i, compile) in running.iter_mut().enumerate() {
+        for (i, (_, compile)) in running.iter_mut().enumerate() {
             match compile.child.try_wait() {
                 Ok(None) => {}
                 Ok(Some(status)) => ended = Some((i, Ok(status))),
@@ -140,8 +139,9 @@ fn compile_units(
         }
         match ended {
             Some((i, status)) => {
-                if let Some(failure) = running.remove(i).finish(status) {
-                    failed.push(failure);
+                let (k, compile) = running.remove(i);
+                if let Some(failure) = compile.finish(status) {
+                    failed.push((k, failure));
                 }
             }
             None => thread::sleep(Duration::from_millis(2)),
@@ -150,14 +150,21 @@ fn compile_units(
     if failed.is_empty() {
         return objects;
     }
+    // In the units' order, whichever finished first.
     let mut message = String::from("the C++ core did not compile: ");
     let mut by_compiler = false;
-    for (i, failure) in failed.iter().enumerate() {
-        if i > 0 {
-            message.push_str("; ");
+    let mut first = true;
+    for k in 0..objects.len() {
+        for (unit, failure) in &failed {
+            if *unit == k {
+                if !first {
+                    message.push_str("; ");
+                }
+                first = false;
+                message.push_str(&failure.text);
+                by_compiler |= failure.by_compiler;
+            }
         }
-        message.push_str(&failure.text);
-        by_compiler |= failure.by_compiler;
     }
     if by_compiler {
         message.push_str(
