@@ -16,13 +16,16 @@
 //!   and it is always a shared object, whatever relocation model the user's RUSTFLAGS pick.
 //!   Flags that undo those come last on every command line, after the user's wherever cc
 //!   puts them (its releases order them differently), and flags that no later flag can undo
-//!   are left out. Where the platform's linker
-//!   allows, the archive is then linked on its own, as rustc will link it, to prove that it
-//!   holds the core's machine code and needs nothing beyond the C library.
+//!   are left out. Where the platform's linker allows, the objects are then linked on their
+//!   own, as rustc will link the archive, to prove that they hold the core's machine code
+//!   and need nothing beyond the C library.
 //! - A unit that leaves no object is an error, not a stale object from an earlier build.
 //!
-//! A clean build compiles this script before anything else of the crate, unoptimised, so it
-//! keeps off closure-heavy iterator chains, which measurably add to that.
+//! A clean build compiles this script before anything else of the crate, unoptimised, and
+//! runs it before compiling the crate, so: no closure-heavy iterator chains, no channels
+//! or sorts (their generic code costs this script's compile more than its own does), the
+//! next unit started as soon as any finishes, and the archive made in one run of the
+//! archiver, beside the check.
 
 // let-else needs Rust 1.65, and the crate's own code builds on 1.63.
 #![allow(clippy::manual_let_else)]
@@ -32,7 +35,9 @@ use std::ffi::{OsStr, OsString};
 use std::fs;
 use std::io::Write;
 use std::path::{Path, PathBuf};
-use std::process::{exit, Child, Command, Output, Stdio};
+use std::process::{exit, Child, Command, ExitStatus, Output, Stdio};
+use std::thread;
+use std::time::Duration;
 
 fn main() {
     let root = PathBuf::from(cargo_var("CARGO_MANIFEST_DIR"));
@@ -54,22 +59,20 @@ fn main() {
         .warnings(false)
         .extra_warnings(false)
         .include(&root);
-    let family = match base.try_get_compiler() {
-        Ok(compiler) => Family::of(&compiler),
+    let compiler = match base.try_get_compiler() {
+        Ok(compiler) => compiler,
         Err(e) => fail(&format!("morvane needs a C++17 compiler: {e}")),
     };
+    let family = Family::of(&compiler);
     let objects = compile_units(&base, family, &units, &root, &out, &target, jobs);
-
-    let mut archive = base.clone();
-    for object in &objects {
-        archive.object(object);
-    }
-    if let Err(e) = archive.try_compile("morvane_core") {
-        fail(&format!("archiving the C++ core: {e}"));
-    }
+    // The check links the objects themselves, so it runs beside the archiver.
+    let archiving = Archiving::start(&base, &objects, &out);
     if family != Family::Msvc && target_links_elf() {
-        check_self_contained(&base, family, &out);
+        check_self_contained(&compiler, family, &objects, &out);
     }
+    archiving.finish(&base, &objects);
+    println!("cargo:rustc-link-lib=static=morvane_core");
+    println!("cargo:rustc-link-search=native={}", out.display());
     // For tests/compile_fail.rs, which links the core into proc macros of its own.
     println!("cargo:rustc-env=MORVANE_CORE_LIB_DIR={}", out.display());
 }
@@ -86,50 +89,185 @@ fn compile_units(
     jobs: usize,
 ) -> Vec<PathBuf> {
     let windows = cargo_var("CARGO_CFG_TARGET_OS") == "windows";
+    // cc's compiler at each level, asked for once: each asking reads the environment again.
+    let mut compilers: Vec<(&str, cc::Tool)> = Vec::new();
     let mut objects = Vec::new();
-    let mut running: Vec<Compile> = Vec::new();
-    let mut failed = Vec::new();
-    for (k, unit) in units.iter().enumerate() {
-        // Sorted by name, the optimised units, the largest, come before the glue at -Og, so
-        // the oldest is about the first to finish.
-        if running.len() >= jobs.max(1) {
-            if let Some(failure) = running.remove(0).finish() {
-                failed.push(failure);
+    let mut running: Vec<(usize, Compile)> = Vec::new();
+    let mut failed: Vec<(usize, Failure)> = Vec::new();
+    loop {
+        if running.len() < jobs.max(1) && objects.len() < units.len() && failed.is_empty() {
+            let k = objects.len();
+            let unit = &units[k];
+            let mut at = compilers.len();
+            for (i, (level, _)) in compilers.iter().enumerate() {
+                if *level == unit.level {
+                    at = i;
+                }
+            }
+            if at == compilers.len() {
+                let mut build = base.clone();
+                build.opt_level_str(family.level(unit.level));
+                match build.try_get_compiler() {
+                    Ok(compiler) => compilers.push((unit.level, compiler)),
+                    Err(e) => fail(&format!("morvane needs a C++17 compiler: {e}")),
+                }
+            }
+            let compiler = &compilers[at].1;
+            let source = root.join(&unit.file);
+            let object = out.join(format!("unit-{}.{}", k + 1, family.object_extension()));
+            let command = unit_command(compiler, family, windows);
+            let compile = Compile::start(command, compiler, family, &source, &object, unit, target);
+            running.push((k, compile));
+            objects.push(object);
+            continue;
+        }
+        if running.is_empty() {
+            break;
+        }
+        // The next unit starts as soon as any one finishes, and each unit's messages are
+        // shown whole as it finishes.
+        let mut ended = None;
+        for (i, (_, compile)) in running.iter_mut().enumerate() {
+            match compile.child.try_wait() {
+                Ok(None) => {}
+                Ok(Some(status)) => ended = Some((i, Ok(status))),
+                Err(e) => ended = Some((i, Err(e))),
+            }
+            if ended.is_some() {
                 break;
             }
         }
-        let source = root.join(&unit.file);
-        let object = out.join(format!("unit-{}.{}", k + 1, family.object_extension()));
-        let mut build = base.clone();
-        build.opt_level_str(family.level(unit.level));
-        let compiler = match build.try_get_compiler() {
-            Ok(compiler) => compiler,
-            Err(e) => fail(&format!("morvane needs a C++17 compiler: {e}")),
-        };
-        let command = unit_command(&compiler, family, windows);
-        running.push(Compile::start(
-            command, &compiler, family, &source, &object, unit, target,
-        ));
-        objects.push(object);
-    }
-    // Each unit's messages are shown whole as it finishes.
-    for compile in running {
-        if let Some(failure) = compile.finish() {
-            failed.push(failure);
+        match ended {
+            Some((i, status)) => {
+                let (k, compile) = running.remove(i);
+                if let Some(failure) = compile.finish(status) {
+                    failed.push((k, failure));
+                }
+            }
+            None => thread::sleep(Duration::from_millis(2)),
         }
     }
     if failed.is_empty() {
         return objects;
     }
-    let texts: Vec<&str> = failed.iter().map(|f| f.text.as_str()).collect();
-    let mut message = format!("the C++ core did not compile: {}", texts.join("; "));
-    if failed.iter().any(|f| f.by_compiler) {
+    // In the units' order, whichever finished first.
+    let mut message = String::from("the C++ core did not compile: ");
+    let mut by_compiler = false;
+    let mut first = true;
+    for k in 0..objects.len() {
+        for (unit, failure) in &failed {
+            if *unit == k {
+                if !first {
+                    message.push_str("; ");
+                }
+                first = false;
+                message.push_str(&failure.text);
+                by_compiler |= failure.by_compiler;
+            }
+        }
+    }
+    if by_compiler {
         message.push_str(
             ". The compiler's messages are above; the core needs C++17 and GCC 9, clang 9, \
              Apple clang 11 or MSVC 19.14 or newer",
         );
     }
     fail(&message)
+}
+
+/// cc's archiver, running once to make `libmorvane_core.a` (`morvane_core.lib` for MSVC's
+/// linker): cc's own archiving runs ar twice, the second time only to add the symbol index,
+/// and GNU ar loads every installed LTO plugin on each run.
+struct Archiving {
+    child: Child,
+    program: String,
+    archive: PathBuf,
+    lib_style: bool,
+}
+
+impl Archiving {
+    fn start(base: &cc::Build, objects: &[PathBuf], out: &Path) -> Archiving {
+        let mut command = archiver(base);
+        let program = command.get_program().to_string_lossy().into_owned();
+        // lib.exe and llvm-lib take MSVC's options; llvm-ar, chosen through AR, takes ar's.
+        let lib_style = cargo_var("CARGO_CFG_TARGET_ENV") == "msvc" && !program.contains("llvm-ar");
+        let archive = if lib_style {
+            out.join("morvane_core.lib")
+        } else {
+            out.join("libmorvane_core.a")
+        };
+        // Both add to an archive that exists: it must hold only this build's objects.
+        if let Err(e) = fs::remove_file(&archive) {
+            if e.kind() != std::io::ErrorKind::NotFound {
+                fail(&format!("cannot remove {}: {}", archive.display(), e));
+            }
+        }
+        if lib_style {
+            command.arg("-nologo").arg(joined("-out:", &archive));
+        } else {
+            // D zeroes the members' dates and ids, so that the same objects give the same
+            // archive; an ar without D (Apple's, which reads ZERO_AR_DATE instead) runs again
+            // without it in finish.
+            command.env("ZERO_AR_DATE", "1").arg("crsD").arg(&archive);
+        }
+        command
+            .args(objects)
+            .stdout(Stdio::piped())
+            .stderr(Stdio::piped());
+        let child = match command.spawn() {
+            Ok(child) => child,
+            Err(e) => fail(&format!(
+                "archiving the C++ core: could not run `{program}`: {e}"
+            )),
+        };
+        Archiving {
+            child,
+            program,
+            archive,
+            lib_style,
+        }
+    }
+
+    /// Waits for the archiver; fails the build, with its messages, if it failed.
+    fn finish(self, base: &cc::Build, objects: &[PathBuf]) {
+        let mut output = match self.child.wait_with_output() {
+            Ok(output) => output,
+            Err(e) => fail(&format!(
+                "archiving the C++ core: cannot wait for `{}`: {e}",
+                self.program
+            )),
+        };
+        if !output.status.success() && !self.lib_style {
+            let _ = fs::remove_file(&self.archive);
+            let mut command = archiver(base);
+            command
+                .env("ZERO_AR_DATE", "1")
+                .arg("crs")
+                .arg(&self.archive);
+            output = match command.args(objects).output() {
+                Ok(output) => output,
+                Err(e) => fail(&format!(
+                    "archiving the C++ core: could not run `{}`: {e}",
+                    self.program
+                )),
+            };
+        }
+        if !output.status.success() {
+            show(&output);
+            fail(&format!(
+                "archiving the C++ core: `{}` {}",
+                self.program, output.status
+            ));
+        }
+    }
+}
+
+/// cc's archiver, with the user's ARFLAGS.
+fn archiver(base: &cc::Build) -> Command {
+    match base.try_get_archiver() {
+        Ok(command) => command,
+        Err(e) => fail(&format!("archiving the C++ core: {e}")),
+    }
 }
 
 /// The command-line style of the compiler, as cc tells it from what the compiler says.
@@ -152,7 +290,7 @@ impl Family {
     }
 
     /// The flags that come after the user's, which they cannot take away.
-    fn own_flags(self) -> Vec<&'static str> {
+    fn add_own_flags(self, command: &mut Command) {
         // Each undoes what a user's flag meant for their own code would make the core need:
         // a sanitizer's or profiler's runtime, or an LTO plugin instead of machine code.
         // (-ftest-coverage alone writes notes files and needs nothing; clang 9 has no
@@ -167,10 +305,10 @@ impl Family {
         const CLANG_ALSO: &[&str] = &["-fno-coverage-mapping"];
         const MSVC: &[&str] = &["/EHs-c-", "/GR-", "/GL-"];
         match self {
-            Family::Gnu => GNU.to_vec(),
-            Family::Clang => [GNU, CLANG_ALSO].concat(),
-            Family::Msvc => MSVC.to_vec(),
-        }
+            Family::Gnu => command.args(GNU),
+            Family::Clang => command.args(GNU).args(CLANG_ALSO),
+            Family::Msvc => command.args(MSVC),
+        };
     }
 
     /// Whether a user's flag must be left out: the compiler adds what these ask for after
@@ -225,6 +363,7 @@ impl Family {
 struct Compile {
     child: Child,
     object: PathBuf,
+    messages: PathBuf,
     sources: String,
     program: String,
 }
@@ -239,7 +378,13 @@ impl Compile {
         unit: &Unit,
         target: &str,
     ) -> Compile {
-        let sources = unit.sources.join(", ");
+        let mut sources = String::new();
+        for source in &unit.sources {
+            if !sources.is_empty() {
+                sources.push_str(", ");
+            }
+            sources.push_str(source);
+        }
         // An object left by an earlier build must not pass for this one's.
         if let Err(e) = fs::remove_file(object) {
             if e.kind() != std::io::ErrorKind::NotFound {
@@ -251,9 +396,18 @@ impl Compile {
         } else {
             command.arg("-c").arg(source).arg("-o").arg(object);
         }
-        // Read whole at the end, so that the messages of units compiled at once do not
-        // interleave (and cl.exe's, which go to stdout, do not reach cargo's reading of ours).
-        command.stdout(Stdio::piped()).stderr(Stdio::piped());
+        // Into a file, read whole at the end, so that the messages of units compiled at once
+        // do not interleave (and cl.exe's, which go to stdout, do not reach cargo's reading
+        // of ours); a pipe would stop a compiler with more to say than it holds.
+        let messages = object.with_extension("messages");
+        let file = match fs::File::create(&messages) {
+            Ok(file) => file,
+            Err(e) => fail(&format!("cannot write {}: {}", messages.display(), e)),
+        };
+        match file.try_clone() {
+            Ok(copy) => command.stdout(copy).stderr(file),
+            Err(e) => fail(&format!("cannot write {}: {}", messages.display(), e)),
+        };
         let program = compiler.path().display().to_string();
         let child = match command.spawn() {
             Ok(child) => child,
@@ -269,16 +423,19 @@ impl Compile {
         Compile {
             child,
             object: object.to_path_buf(),
+            messages,
             sources,
             program,
         }
     }
 
-    /// Waits for the compiler; says what failed, if anything did.
-    fn finish(self) -> Option<Failure> {
-        let (text, by_compiler) = match self.child.wait_with_output() {
-            Ok(output) if output.status.success() => {
-                show(&output);
+    /// Shows the compiler's messages, given how it ended; says what failed, if anything did.
+    fn finish(self, status: std::io::Result<ExitStatus>) -> Option<Failure> {
+        if let Ok(text) = fs::read(&self.messages) {
+            let _ = std::io::stderr().write_all(&text);
+        }
+        let (text, by_compiler) = match status {
+            Ok(status) if status.success() => {
                 if self.object.is_file() {
                     return None;
                 }
@@ -289,9 +446,8 @@ impl Compile {
                 );
                 (text, false)
             }
-            Ok(output) => {
-                show(&output);
-                let text = format!("`{}` {} on {}", self.program, output.status, self.sources);
+            Ok(status) => {
+                let text = format!("`{}` {} on {}", self.program, status, self.sources);
                 (text, true)
             }
             Err(e) => {
@@ -342,7 +498,7 @@ fn unit_command(compiler: &cc::Tool, family: Family, windows: bool) -> Command {
     if !standard {
         command.arg(family.standard());
     }
-    command.args(family.own_flags());
+    family.add_own_flags(&mut command);
     // A proc macro is a shared object: position-independent code even when the user's
     // RUSTFLAGS pick another relocation model, which cc passes on as -fPIE or -fno-pic.
     if family != Family::Msvc && !windows {
@@ -386,10 +542,14 @@ fn read_units(root: &Path) -> Vec<Unit> {
             Err(e) => fail(&format!("cannot read units/: {e}")),
         };
         if Path::new(&name).extension() == Some(OsStr::new("cpp")) {
-            names.push(name);
+            // Kept sorted as they come, rather than sorted after: a sort's code costs this
+            // script's compile more than the few names do.
+            let at = match names.binary_search(&name) {
+                Ok(at) | Err(at) => at,
+            };
+            names.insert(at, name);
         }
     }
-    names.sort();
     let mut units = Vec::new();
     for name in names {
         units.push(read_unit(root, &name));
@@ -471,20 +631,16 @@ fn target_links_elf() -> bool {
     os != "windows" && cargo_var("CARGO_CFG_TARGET_VENDOR") != "apple"
 }
 
-/// Links the archive alone into a shared object that may need only the C library and the
+/// Links the core's objects alone into a shared object that may need only the C library and the
 /// compiler's support library, as rustc links the proc macro: with no LTO plugin, and with
 /// a reference to `morvane_expand`, the one symbol the Rust side calls. So a core without
 /// machine code, or one that needs what a proc macro cannot have, fails this build with the
 /// symbols named, rather than the proc macro's loading later with "can't find crate". The
 /// check fails the build only for that finding: when the check itself cannot run, or the
 /// link fails for another reason, it warns and the build goes on.
-fn check_self_contained(base: &cc::Build, family: Family, out: &Path) {
-    let compiler = match base.try_get_compiler() {
-        Ok(compiler) => compiler,
-        Err(e) => fail(&format!("morvane needs a C++17 compiler: {e}")),
-    };
+fn check_self_contained(compiler: &cc::Tool, family: Family, objects: &[PathBuf], out: &Path) {
     let program = compiler.path().display().to_string();
-    let support = match target_linker(&compiler)
+    let support = match target_linker(compiler)
         .arg("-print-libgcc-file-name")
         .output()
     {
@@ -506,15 +662,13 @@ fn check_self_contained(base: &cc::Build, family: Family, out: &Path) {
         return skip_check(&format!("cannot write {}: {e}", reference.display()));
     }
     let shared = out.join("morvane_core_check.so");
-    let mut command = target_linker(&compiler);
+    let mut command = target_linker(compiler);
     command
         .args(["-fPIC", "-fno-lto", "-shared", "-nodefaultlibs", "-o"])
         .arg(&shared)
         .arg(&reference)
         .arg("-Wl,--no-undefined")
-        .arg("-Wl,--whole-archive")
-        .arg(out.join("libmorvane_core.a"))
-        .arg("-Wl,--no-whole-archive")
+        .args(objects)
         .arg(&support)
         .arg("-lc")
         .stdout(Stdio::null());

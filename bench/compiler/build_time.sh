@@ -3,10 +3,17 @@
 # on two floors: a zero-dependency proc macro with a trivial body, and the same macro with a
 # build script that compiles one small C++ file with cc (the least that any proc macro with
 # a C++ core costs). With default jobs and with -j 2, as a path dependency and as a registry
-# dependency is built.
-#   bench/compiler/build_time.sh [RUNS]
+# dependency is built. --cpus LIST pins the builds to those CPUs (taskset), as on a machine
+# with fewer cores; default jobs are then as many.
+#   bench/compiler/build_time.sh [--cpus LIST] [RUNS]
 source "$(dirname "$0")/common.sh"
 need hyperfine hyperfine
+pin=""
+if [ "${1:-}" = --cpus ]; then
+  need taskset util-linux
+  pin="taskset -c $2"
+  shift 2
+fi
 runs="${1:-10}"
 
 make_user() {  # make_user DIR DEPENDENCY_PATH
@@ -83,18 +90,19 @@ for incremental in 1 0; do
     flag=""
     [ "$jobs" = default ] || flag="-j $jobs"
     json="$work/build_${jobs}_incremental_$incremental.json"
-    build="env CARGO_INCREMENTAL=$incremental cargo build --quiet $flag --manifest-path"
+    build="env CARGO_INCREMENTAL=$incremental $pin cargo build --quiet $flag --manifest-path"
     hyperfine --style none --runs "$runs" --export-json "$json" \
       --prepare "rm -rf $work/user_morvane/target $work/user_trivial/target $work/user_trivial_cc/target" \
       -n morvane "$build $work/user_morvane/Cargo.toml" \
       -n trivial "$build $work/user_trivial/Cargo.toml" \
       -n trivial_cc "$build $work/user_trivial_cc/Cargo.toml" >/dev/null
-    python3 - "$json" "$jobs" "$incremental" <<'PY'
+    python3 - "$json" "$jobs" "$incremental" "${pin#taskset -c }" <<'PY'
 import json, statistics, sys
 r = {x["command"]: x["times"] for x in json.load(open(sys.argv[1]))["results"]}
 m, t, c = (statistics.median(r[k]) for k in ("morvane", "trivial", "trivial_cc"))
 way = "path dependency" if sys.argv[3] == "1" else "as from a registry"
-print(f"clean cargo build, {way + ',':<19} jobs {sys.argv[2]:<8} morvane {m:.2f}s, "
+cpus = f"cpus {sys.argv[4]}, " if sys.argv[4] else ""
+print(f"clean cargo build, {way + ',':<19} {cpus}jobs {sys.argv[2]:<8} morvane {m:.2f}s, "
       f"trivial proc macro {t:.2f}s ({m / t:.2f}x), with one C++ file through cc {c:.2f}s "
       f"({m / c:.2f}x)")
 PY

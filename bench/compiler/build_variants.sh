@@ -7,14 +7,17 @@
 # codegen runs on many threads through cargo's jobserver; with --contended-make, on a crate
 # whose build script runs make on cargo's jobserver to compile 60 C files, starting before
 # morvane's build script and ending after it at any number of jobs. --cpus LIST pins the
-# builds to those CPUs (taskset), for a machine with fewer cores.
+# builds to those CPUs (taskset), for a machine with fewer cores. --timings adds, from cargo's
+# --timings report, the medians of the steps that follow one another in morvane's part of
+# the build: compiling the build script, running it, and compiling the proc macro crate.
 #   bench/compiler/build_variants.sh [--runs N] [-j JOBS] [--contended | --contended-make]
-#     [--cpus LIST] REV...
+#     [--cpus LIST] [--timings] REV...
 source "$(dirname "$0")/common.sh"
 runs=5
 jobs=""
 contended=0
 cpus=""
+timings=0
 revs=()
 while (($#)); do
   case "$1" in
@@ -23,11 +26,13 @@ while (($#)); do
     --contended) contended=1; shift ;;
     --contended-make) contended=2; shift ;;
     --cpus) cpus="$2"; shift 2 ;;
+    --timings) timings=1; shift ;;
     *) revs+=("$1"); shift ;;
   esac
 done
 ((${#revs[@]})) || {
-  echo "usage: $0 [--runs N] [-j JOBS] [--contended | --contended-make] [--cpus LIST] REV..." >&2
+  echo "usage: $0 [--runs N] [-j JOBS] [--contended | --contended-make] [--cpus LIST]" \
+    "[--timings] REV..." >&2
   exit 1
 }
 [ -z "$cpus" ] || need taskset util-linux
@@ -149,6 +154,7 @@ flag=""
 [ -z "$jobs" ] || flag="-j $jobs"
 pin=""
 [ -z "$cpus" ] || pin="taskset -c $cpus"
+((timings == 0)) || flag+=" --timings"
 for ((round = 0; round < runs; round++)); do
   for ((i = 0; i < ${#names[@]}; i++)); do
     hash="${names[$(((i + round) % ${#names[@]}))]}"
@@ -158,16 +164,27 @@ for ((round = 0; round < runs; round++)); do
     # shellcheck disable=SC2086
     CARGO_INCREMENTAL=0 $pin cargo build --quiet $flag --manifest-path "$user/Cargo.toml"
     end="$(date +%s.%N)"
-    echo "$hash $start $end" >>"$times"
+    steps=""
+    ((timings == 0)) || steps="$(python3 - "$user/target/cargo-timings/cargo-timing.html" <<'PY'
+import json, re, sys
+page = open(sys.argv[1]).read()
+units = json.loads(re.search(r"const UNIT_DATA = (\[.*?\]);\n", page, re.S).group(1))
+took = {u["name"] + u.get("target", ""): u["duration"] for u in units}
+print(*(took[step] for step in ("morvane build-script", "morvane build-script (run)", "morvane")))
+PY
+)"
+    echo "$hash $start $end $steps" >>"$times"
   done
 done
 
 python3 - "$times" "${jobs:-default}" "$contended" "${cpus:-all}" "${names[@]}" <<'PY'
 import statistics, sys
 times = {}
+steps = {}
 for line in open(sys.argv[1]):
-    name, start, end = line.split()
+    name, start, end, *took = line.split()
     times.setdefault(name, []).append(float(end) - float(start))
+    steps.setdefault(name, []).append([float(t) for t in took])
 names = sys.argv[5:]
 first = statistics.median(times[names[0]])
 what = ["alone", "with a crate's codegen contending",
@@ -178,4 +195,8 @@ for name in names:
     m = statistics.median(t)
     print(f"  {name}  median {m:.2f}s (min {min(t):.2f}, max {max(t):.2f}, {len(t)} runs)  "
           f"ratio {m / first:.3f}")
+    if steps[name][0]:
+        script, run, crate = (statistics.median(s) for s in zip(*steps[name]))
+        print(f"    build script compile {script:.2f}s, run {run:.2f}s, proc macro crate "
+              f"{crate:.2f}s")
 PY
