@@ -22,10 +22,9 @@
 //! - A unit that leaves no object is an error, not a stale object from an earlier build.
 //!
 //! A clean build compiles this script before anything else of the crate, unoptimised, and
-//! runs it before compiling the crate, so: no closure-heavy iterator chains, no channels
-//! or sorts (their generic code costs this script's compile more than its own does), the
-//! next unit started as soon as any finishes, and the archive made in one run of the
-//! archiver, beside the check.
+//! runs it before compiling the crate, so: no closure-heavy iterator chains, the next unit
+//! started as soon as any finishes, and the archive made in one run of the archiver, beside
+//! the check.
 
 // let-else needs Rust 1.65, and the crate's own code builds on 1.63.
 #![allow(clippy::manual_let_else)]
@@ -151,21 +150,14 @@ fn compile_units(
         return objects;
     }
     // In the units' order, whichever finished first.
-    let mut message = String::from("the C++ core did not compile: ");
+    failed.sort_by_key(|(unit, _)| *unit);
+    let mut texts = Vec::new();
     let mut by_compiler = false;
-    let mut first = true;
-    for k in 0..objects.len() {
-        for (unit, failure) in &failed {
-            if *unit == k {
-                if !first {
-                    message.push_str("; ");
-                }
-                first = false;
-                message.push_str(&failure.text);
-                by_compiler |= failure.by_compiler;
-            }
-        }
+    for (_, failure) in &failed {
+        texts.push(failure.text.as_str());
+        by_compiler |= failure.by_compiler;
     }
+    let mut message = format!("the C++ core did not compile: {}", texts.join("; "));
     if by_compiler {
         message.push_str(
             ". The compiler's messages are above; the core needs C++17 and GCC 9, clang 9, \
@@ -378,13 +370,7 @@ impl Compile {
         unit: &Unit,
         target: &str,
     ) -> Compile {
-        let mut sources = String::new();
-        for source in &unit.sources {
-            if !sources.is_empty() {
-                sources.push_str(", ");
-            }
-            sources.push_str(source);
-        }
+        let sources = unit.sources.join(", ");
         // An object left by an earlier build must not pass for this one's.
         if let Err(e) = fs::remove_file(object) {
             if e.kind() != std::io::ErrorKind::NotFound {
@@ -542,14 +528,10 @@ fn read_units(root: &Path) -> Vec<Unit> {
             Err(e) => fail(&format!("cannot read units/: {e}")),
         };
         if Path::new(&name).extension() == Some(OsStr::new("cpp")) {
-            // Kept sorted as they come, rather than sorted after: a sort's code costs this
-            // script's compile more than the few names do.
-            let at = match names.binary_search(&name) {
-                Ok(at) | Err(at) => at,
-            };
-            names.insert(at, name);
+            names.push(name);
         }
     }
+    names.sort();
     let mut units = Vec::new();
     for name in names {
         units.push(read_unit(root, &name));

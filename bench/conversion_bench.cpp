@@ -235,6 +235,26 @@ double time_calls(void (*convert)(const std::string&), const std::string& text, 
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Ours / GMP for each of `pairs` pairs of batches of `calls` conversions, which goes first
+// alternating; sorted.
+std::vector<double> paired_ratios(const std::string& text, int pairs, int calls) {
+  std::vector<double> ratios;
+  for (int k = 0; k < pairs; ++k) {
+    double ours = 0;
+    double gmp = 0;
+    if (k % 2 == 0) {
+      ours = time_calls(convert_ours, text, calls);
+      gmp = time_calls(convert_gmp, text, calls);
+    } else {
+      gmp = time_calls(convert_gmp, text, calls);
+      ours = time_calls(convert_ours, text, calls);
+    }
+    ratios.push_back(ours / gmp);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  return ratios;
+}
+
 // Ours against GMP timed in pairs, back to back: on a shared machine the speed of both
 // swings between levels for milliseconds at a time, so the repetitions above can land
 // mostly in a fast stretch for one and a slow one for the other. A pair of batches of
@@ -251,20 +271,7 @@ void print_paired(const SummaryReporter& reporter, bool brief) {
     const double once = time_calls(convert_gmp, text, 1);
     const int calls = std::max(1, static_cast<int>(2e-4 / std::max(once, 1e-9)));
     const int pairs = brief ? 5 : std::clamp(static_cast<int>(2.0 / (2 * once * calls)), 11, 401);
-    std::vector<double> ratios;
-    for (int k = 0; k < pairs; ++k) {
-      double ours = 0;
-      double gmp = 0;
-      if (k % 2 == 0) {
-        ours = time_calls(convert_ours, text, calls);
-        gmp = time_calls(convert_gmp, text, calls);
-      } else {
-        gmp = time_calls(convert_gmp, text, calls);
-        ours = time_calls(convert_ours, text, calls);
-      }
-      ratios.push_back(ours / gmp);
-    }
-    std::sort(ratios.begin(), ratios.end());
+    const std::vector<double> ratios = paired_ratios(text, pairs, calls);
     const auto at = [&](double q) { return ratios[static_cast<std::size_t>(q * (pairs - 1))]; };
     std::printf("%10zu  %8d  %8.3f [%.3f, %.3f]\n", n, pairs, at(0.5), at(0.25), at(0.75));
   }
@@ -349,20 +356,7 @@ double warm_ratio(const std::string& text, bool brief) {
   const double once = time_calls(convert_gmp, text, 1);
   const int calls = std::max(1, static_cast<int>(2e-4 / std::max(once, 1e-9)));
   const int pairs = brief ? 5 : std::clamp(static_cast<int>(1.0 / (2 * once * calls)), 7, 201);
-  std::vector<double> ratios;
-  for (int k = 0; k < pairs; ++k) {
-    double ours = 0;
-    double gmp = 0;
-    if (k % 2 == 0) {
-      ours = time_calls(convert_ours, text, calls);
-      gmp = time_calls(convert_gmp, text, calls);
-    } else {
-      gmp = time_calls(convert_gmp, text, calls);
-      ours = time_calls(convert_ours, text, calls);
-    }
-    ratios.push_back(ours / gmp);
-  }
-  return median(ratios);
+  return median(paired_ratios(text, pairs, calls));
 }
 
 int run_sweep(const char* self, bool brief, const char* csv_path) {
