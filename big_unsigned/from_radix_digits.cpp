@@ -1,7 +1,6 @@
 // Digits in radix 2, 8 or 16 to a value: each digit is a fixed number of bits, so they are
 // placed, not multiplied in.
 #include <stddef.h>
-#include <stdint.h>
 
 #include "base/ascii.h"
 #include "base/move.h"
@@ -14,35 +13,19 @@ namespace {
 using detail::kLimbBits;
 using detail::Limb;
 
-// The bits each character stands for in one radix; anything that is not a digit of the
-// radix reads as 0 so it can never reach a neighbour's bits. A lookup, as the digits are
-// the whole loop.
-struct DigitValues {
-  uint8_t of[256];
-};
-
-constexpr DigitValues digit_values(unsigned radix) {
-  DigitValues values{};
-  for (unsigned c = 0; c < 256; ++c) {
-    const unsigned value = base::hex_digit_value(c);
-    values.of[c] = static_cast<uint8_t>(value < radix ? value : 0);
-  }
-  return values;
-}
-
-constexpr DigitValues kBinary = digit_values(2);
-constexpr DigitValues kOctal = digit_values(8);
-constexpr DigitValues kHex = digit_values(16);
-
-Limb digit_value(const DigitValues& values, char c) noexcept {
-  return values.of[static_cast<unsigned char>(c)];
+// The bits a digit of radix 2^width stands for; anything that is not a digit of the radix
+// reads as 0 so it can never reach a neighbour's bits.
+template <unsigned width>
+Limb digit_bits(char c) noexcept {
+  const unsigned value = base::hex_digit_value(c);
+  return value < (1u << width) ? value : 0;
 }
 
 // A limb holds a whole number of digits (radix 2 and 16): each limb, least significant
 // first, shifts in its own digits, most significant first; the top limb takes what is left.
 // The width is a constant, so each digit is a shift by it.
 template <unsigned width>
-void place_whole_digits(base::TextView digits, const DigitValues& values, Limb* limb) noexcept {
+void place_whole_digits(base::TextView digits, Limb* limb) noexcept {
   static_assert(kLimbBits % width == 0);
   constexpr size_t per_limb = kLimbBits / width;
   const char* end = digits.end();
@@ -51,7 +34,7 @@ void place_whole_digits(base::TextView digits, const DigitValues& values, Limb* 
     const char* begin = end - (left < per_limb ? left : per_limb);
     Limb gathered = 0;
     for (const char* c = begin; c != end; ++c) {
-      gathered = gathered << width | digit_value(values, *c);
+      gathered = gathered << width | digit_bits<width>(*c);
     }
     *limb++ = gathered;
     end = begin;
@@ -61,12 +44,12 @@ void place_whole_digits(base::TextView digits, const DigitValues& values, Limb* 
 // Digits that cross limbs (radix 8): walk up from the least significant digit, gathering
 // a limb's bits in a register; a digit whose bits cross into the next limb starts it with
 // the bits left over.
-void place_crossing_digits(base::TextView digits, const DigitValues& values, unsigned width,
-                           Limb* limb) noexcept {
+template <unsigned width>
+void place_crossing_digits(base::TextView digits, Limb* limb) noexcept {
   Limb gathered = 0;
   unsigned filled = 0;
   for (size_t i = digits.size(); i-- > 0;) {
-    const Limb value = digit_value(values, digits[i]);
+    const Limb value = digit_bits<width>(digits[i]);
     gathered |= value << filled;
     filled += width;
     if (filled >= kLimbBits) {
@@ -101,11 +84,11 @@ BigUnsigned BigUnsigned::from_radix_digits(base::TextView digits, unsigned radix
   detail::check_limb_count(count);
   base::List<Limb> out(count);
   if (radix == 16) {
-    place_whole_digits<4>(digits, kHex, out.data());
+    place_whole_digits<4>(digits, out.data());
   } else if (radix == 2) {
-    place_whole_digits<1>(digits, kBinary, out.data());
+    place_whole_digits<1>(digits, out.data());
   } else {
-    place_crossing_digits(digits, kOctal, width, out.data());
+    place_crossing_digits<3>(digits, out.data());
   }
   return BigUnsigned(base::move(out));
 }

@@ -29,24 +29,6 @@ struct ScannedInt {
 
 namespace scan_detail {
 
-// base::hex_digit_value of every byte, looked up: the scan reads one for nearly every
-// character of the literal.
-struct DigitValues {
-  uint8_t of[256];
-};
-
-constexpr DigitValues digit_values() {
-  DigitValues values{};
-  for (unsigned c = 0; c < 256; ++c) values.of[c] = static_cast<uint8_t>(base::hex_digit_value(c));
-  return values;
-}
-
-inline constexpr DigitValues kDigitValues = digit_values();
-
-constexpr unsigned digit_value(char c) noexcept {
-  return kDigitValues.of[static_cast<unsigned char>(c)];
-}
-
 // Decodes the UTF-8 sequence at the front of `text` and drops it; false for malformed,
 // overlong or surrogate sequences, which no identifier holds.
 constexpr bool pop_code_point(base::TextView& text, char32_t& code_point) {
@@ -143,7 +125,7 @@ constexpr ScannedInt scan_int_text(base::TextView text) {
   // A digit of the radix first: it is almost every character.
   for (; end < rest.size(); ++end) {
     const char c = rest[end];
-    if (scan_detail::digit_value(c) < radix) continue;
+    if (base::hex_digit_value(c) < radix) continue;
     if (c == '_') {
       ++separators;
       continue;
@@ -193,7 +175,7 @@ constexpr bool has_uppercase_radix_prefix(base::TextView text) {
   }
   for (const char c : text.substr(2)) {
     if (c == 'i' || c == 'u') break;
-    if (c != '_' && scan_detail::digit_value(c) >= radix) return false;
+    if (c != '_' && base::hex_digit_value(c) >= radix) return false;
   }
   return true;
 }
