@@ -20,11 +20,7 @@ class Output {
 
   // `text` must lex into exactly the tokens meant, each at the call site, which is the span
   // the compiler gives every token it lexes from a macro's text.
-  static Output from_call_site_text(Text text) noexcept {
-    Output output{TokenBuffer()};
-    output.text_ = base::move(text);
-    return output;
-  }
+  static Output from_call_site_text(Text text) noexcept { return Output(base::move(text)); }
 
   // Null for an output made of tokens.
   const Text* call_site_text() const noexcept { return text_ ? &*text_ : nullptr; }
@@ -32,6 +28,9 @@ class Output {
   const TokenBuffer& tokens() const noexcept { return tokens_; }
 
  private:
+  // Straight into place: the text is the whole output, and moving it is all it costs.
+  explicit Output(Text text) noexcept : text_(base::move(text)) {}
+
   TokenBuffer tokens_;
   base::Optional<Text> text_;
 };

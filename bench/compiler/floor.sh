@@ -9,7 +9,8 @@
 # reads its input's literal, makes the use's own array and returns it as text, the least that
 # any macro making these arrays can do. Then each macro's own instructions a use: all that it
 # runs but its calls into proc_macro's interface, which any macro makes; morvane's apart for
-# its C++ core (morvane_expand, but the callbacks it calls) and its Rust glue.
+# its C++ core (morvane_expand, but the callbacks it calls) and its Rust glue, and for both
+# the share that reads the literal's text, which any macro reading its literal runs.
 #   bench/compiler/floor.sh [USES]
 source "$(dirname "$0")/common.sh"
 uses="${1:-1000}"
@@ -83,23 +84,27 @@ for name in "hex_$uses" "dec_$uses"; do
     f'({$t/$w:.3f}), one tree at a time {$r/1e6:.1f} M ({$r/$w:.3f}), reading its literal and '
     f'returning its own text {$d/1e6:.1f} M ({$d/$w:.3f})')"
 done
-# own_cost CRATE ENTRY...: the instructions a use of CRATE's macros spends in their own code:
-# what the calls of the entry functions cost, but for the calls that any code makes into
+# own_cost CRATE READER ENTRY...: the instructions a use of CRATE's macros spends in their own
+# code: what the calls of the entry functions cost, but for the calls that any code makes into
 # proc_macro's interface (not its bridge internals, which only the interface calls), and
-# apart the C++ core's share, morvane_expand's cost but for the Rust callbacks it calls.
+# apart the C++ core's share, morvane_expand's cost but for the Rust callbacks it calls, and
+# the share of READER, the function that reads the literal's text, but for the literal's own
+# formatting, which is the interface's.
 own_cost() {
-  local crate="$1"
-  shift
+  local crate="$1" reader="$2"
+  shift 2
   callgrind_annotate --inclusive=yes --tree=calling --threshold=100 --auto=no \
     "$work/$crate.callgrind" | python3 -c '
 import re, sys
-entries = set(sys.argv[1:])
+read_function = sys.argv[1]
+entries = set(sys.argv[2:])
 interface = re.compile(r"^(<|core::ptr::drop_in_place<)?proc_macro::(?!bridge::)")
 callbacks = re.compile(r"^morvane::bridge::on_(text|tokens|failure)$")
+formatting = "<proc_macro::Literal as core::fmt::Display>::fmt"
 # "  49,445,029 ( 8.12%)  >   file:function (1,000x) [object]": a call that the function
 # of the last line marked "*" makes.
 line = re.compile(r"^\s*([\d,]+) \([ \d.%]+\)\s+([*>])\s+[^:]*:(.*?)(?: \(([\d,]+)x\))?(?: \[.*\])?$")
-uses = entry = core = callback = interface_calls = 0
+uses = entry = core = callback = interface_calls = read = literal_formatting = 0
 caller = ""
 for text in sys.stdin:
     m = line.match(text)
@@ -115,18 +120,26 @@ for text in sys.stdin:
         core += cost
     elif callbacks.match(function):
         callback += cost
+    elif function == read_function:
+        read += cost
     elif interface.match(function) and not interface.match(caller):
         interface_calls += cost
+        if function == formatting:
+            literal_formatting += cost
 core -= callback
-print(f"{core / uses:.0f} {(entry - core - interface_calls) / uses:.0f}")
-' "$@"
+read -= literal_formatting
+print(f"{core / uses:.0f} {(entry - core - interface_calls) / uses:.0f} {read / uses:.0f}")
+' "$reader" "$@"
 }
 for name in "hex_$uses" "dec_$uses"; do
-  read -r core glue < <(own_cost "${name}_macro" morvane::bytes morvane::bytesmin)
-  read -r _ floor < <(own_cost "${name}_floor_distinct" floor_macro::distinct)
+  read -r core glue reading < <(own_cost "${name}_macro" morvane::bridge::push_text \
+    morvane::bytes morvane::bytesmin)
+  read -r _ floor floor_reading < <(own_cost "${name}_floor_distinct" floor_macro::literal_text \
+    floor_macro::distinct)
   label=$([ "$name" = "hex_$uses" ] && echo "bytes! of 64 hex digits" || echo "bytesmin! of 78 decimal digits")
   echo "$label, own instructions a use: morvane $((core + glue)) (C++ core $core, Rust glue" \
-    "$glue)  any proc macro reading its literal and returning its own text $floor"
+    "$glue, of which reading the literal's text $reading)  any proc macro reading its literal" \
+    "and returning its own text $floor (reading the literal's text $floor_reading)"
 done
 # Memory is timing-sensitive: one crate at a time, the median of three runs.
 median_peak_kb() {

@@ -58,7 +58,7 @@ pub fn distinct(input: TokenStream) -> TokenStream {
     let mut literal = None;
     for tree in input {
         if let TokenTree::Literal(token) = tree {
-            literal = Some(token.to_string());
+            literal = Some(literal_text(&token));
         }
     }
     let literal = literal.expect("one literal");
@@ -67,6 +67,13 @@ pub fn distinct(input: TokenStream) -> TokenStream {
         None => decimal_bytes(literal.as_bytes()),
     };
     array_text(&bytes).parse().expect("the array lexes")
+}
+
+/// The literal as written: a call of its own, never inlined, so that floor.sh can count
+/// reading it apart from the rest, as it counts morvane's.
+#[inline(never)]
+fn literal_text(literal: &Literal) -> String {
+    literal.to_string()
 }
 
 fn hex_value(digit: u8) -> u8 {
