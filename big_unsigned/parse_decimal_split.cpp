@@ -143,7 +143,7 @@ class SplitParser {
     size_t size = head_limbs;
     for (size_t i = 0; i < blocks; ++i) {
       const size_t h = normalized_size(out, size);
-      if (h != 0) mul_by_power(product.get(), out, h, level, scratch.get());
+      if (h != 0) mul_by_power(product.get(), out, h, level, scratch.get(), i + 1 == blocks);
       // The block, just above the value, moves down to the value's place, which the
       // product has taken over; the two overlap while the head is short of a block.
       memmove(out, out + size, block_limbs * sizeof(Limb));
@@ -155,8 +155,9 @@ class SplitParser {
 
   // out[0, h + p) = x[0, h) * 10^(19 * 2^level) without the power's zero limbs. The
   // scratch holds mul_scratch_size(h, p) at levels that take no transform (uses_factor),
-  // none at those that do: there only a short x goes to mul, rarely, with its own.
-  void mul_by_power(Limb* out, const Limb* x, size_t h, size_t level, Limb* scratch) {
+  // none at those that do: there only a short x goes to mul, rarely, with its own. Last
+  // says that the power meets no product after this one.
+  void mul_by_power(Limb* out, const Limb* x, size_t h, size_t level, Limb* scratch, bool last) {
     const size_t p = powers_.size(level);
     const size_t part = size_t{1} << level;
     if (!uses_factor(level)) {
@@ -169,8 +170,15 @@ class SplitParser {
       mul_short(out, x, h, level);
       return;
     }
-    // Every part at this level meets the same power: transform it once.
+    // Every part at this level meets the same power: transform it once. A power not yet
+    // transformed for its last product (the top's, where the head is short) costs as much
+    // in a product of its own, whose buffers last no longer than it and hold one table of
+    // roots rather than a plan's three.
     base::Optional<NttFactor>& factor = factors_[level];
+    if (!factor && last && ntt_fits(h + p)) {
+      mul_ntt(out, x, h, powers_.power(level), p);
+      return;
+    }
     if (!factor) {
       if (!plan_) plan_ = NttPlan(factor_product(plan_level_), backend_);
       factor = NttFactor(*plan_, powers_.power(level), p, part);
@@ -220,7 +228,7 @@ class SplitParser {
     // out += high * 10^low_digits, the power's zero limbs as an offset.
     const size_t p = powers_.size(level);
     const size_t shift = powers_.shift(level);
-    mul_by_power(scratch, high, h, level, scratch + h + p);
+    mul_by_power(scratch, high, h, level, scratch + h + p, false);
     zero(high, cap - low_limbs);
     add_into(out + shift, cap - shift, scratch, h + p);
   }
