@@ -23,17 +23,16 @@ constexpr size_t max_size(size_t a, size_t b) noexcept { return a > b ? a : b; }
 // power of ten ends in as many zero bits as its exponent), which leaves fewer to multiply by.
 class PowersOfTen {
  public:
-  explicit PowersOfTen(size_t levels) : offsets_(levels), sizes_(levels), shifts_(levels) {
+  explicit PowersOfTen(size_t levels) : powers_(levels), sizes_(levels), shifts_(levels) {
     if (levels == 0) return;
-    // Level i takes at most 2^i limbs, so all of them fit in 2^levels. The largest square
-    // is of level levels - 2, at most 2^(levels - 2) limbs.
-    storage_ = LimbBuffer(size_t{1} << levels);
-    storage_[0] = kChunkBase;
+    powers_[0] = LimbBuffer(1);
+    powers_[0][0] = kChunkBase;
     sizes_[0] = 1;
+    // Level i takes at most 2^i limbs. The largest square is of level levels - 2, at most
+    // 2^(levels - 2) limbs.
     const size_t largest = levels >= 2 ? size_t{1} << (levels - 2) : 1;
     const LimbBuffer square(2 * largest);
     const LimbBuffer scratch(mul_scratch_size(largest, largest));
-    size_t next = 1;
     for (size_t i = 1; i < levels; ++i) {
       const Limb* prev = power(i - 1);
       const size_t n = sizes_[i - 1];
@@ -41,21 +40,25 @@ class PowersOfTen {
       size_t size = normalized_size(square.get(), 2 * n);
       size_t zeros = 0;
       while (square[zeros] == 0) ++zeros;
-      offsets_[i] = next;
       sizes_[i] = size - zeros;
       shifts_[i] = 2 * shifts_[i - 1] + zeros;
-      copy(storage_.get() + next, square.get() + zeros, size - zeros);
-      next += sizes_[i];
+      powers_[i] = LimbBuffer(sizes_[i]);
+      copy(powers_[i].get(), square.get() + zeros, sizes_[i]);
     }
   }
 
-  const Limb* power(size_t level) const noexcept { return storage_.get() + offsets_[level]; }
+  const Limb* power(size_t level) const noexcept { return powers_[level].get(); }
   size_t size(size_t level) const noexcept { return sizes_[level]; }
   size_t shift(size_t level) const noexcept { return shifts_[level]; }
 
+  // Lets go of the powers below a level, which no product takes any more; their sizes and
+  // shifts stay.
+  void release_below(size_t level) noexcept {
+    for (size_t i = 0; i < level; ++i) powers_[i] = LimbBuffer();
+  }
+
  private:
-  LimbBuffer storage_;
-  base::List<size_t> offsets_;
+  base::List<LimbBuffer> powers_;  // each of its own size
   base::List<size_t> sizes_;
   base::List<size_t> shifts_;
 };
@@ -134,6 +137,7 @@ class SplitParser {
     }
     for (base::Optional<NttFactor>& factor : factors_) factor.reset();
     plan_.reset();
+    powers_.release_below(level);
     plan_level_ = level;
     const size_t p = powers_.size(level);
     const size_t shift = powers_.shift(level);
