@@ -10,28 +10,23 @@ bool ntt_runs(NttBackend backend) noexcept {
   return backend == NttBackend::k62Bit || ntt_avx2::runs();
 }
 
-namespace {
-
-// The backend for products of n limbs: the AVX2 one wherever it runs and reaches.
-NttBackend backend_for(size_t n) noexcept {
+NttBackend ntt_backend(size_t n) noexcept {
   return ntt_avx2::fits(n) && ntt_runs(NttBackend::kAvx2) ? NttBackend::kAvx2 : NttBackend::k62Bit;
 }
-
-}  // namespace
 
 // The 62-bit transforms reach further than the AVX2 ones.
 bool ntt_fits(size_t n) noexcept { return ntt62::fits(n); }
 
 size_t ntt_mul_threshold(size_t n) noexcept {
-  return backend_for(n) == NttBackend::kAvx2 ? kAvx2NttThreshold : kNttThreshold;
+  return ntt_backend(n) == NttBackend::kAvx2 ? kAvx2NttThreshold : kNttThreshold;
 }
 
 size_t ntt_factor_threshold(size_t n) noexcept {
-  return backend_for(n) == NttBackend::kAvx2 ? kAvx2NttFactorThreshold : kNttFactorThreshold;
+  return ntt_backend(n) == NttBackend::kAvx2 ? kAvx2NttFactorThreshold : kNttFactorThreshold;
 }
 
 void mul_ntt(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb) {
-  mul_ntt(out, a, na, b, nb, backend_for(na + nb));
+  mul_ntt(out, a, na, b, nb, ntt_backend(na + nb));
 }
 
 void mul_ntt(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, NttBackend backend) {
@@ -42,7 +37,7 @@ void mul_ntt(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, NttB
   }
 }
 
-NttPlan::NttPlan(size_t largest_product) : NttPlan(largest_product, backend_for(largest_product)) {}
+NttPlan::NttPlan(size_t largest_product) : NttPlan(largest_product, ntt_backend(largest_product)) {}
 
 NttPlan::NttPlan(size_t largest_product, NttBackend backend) : backend_(backend) {
   if (backend == NttBackend::kAvx2) {

@@ -22,6 +22,10 @@ enum class NttBackend { k62Bit, kAvx2 };
 // where it is built and the processor has AVX2 and FMA.
 bool ntt_runs(NttBackend backend) noexcept;
 
+// The backend the facade picks for products of up to n limbs: the AVX2 one wherever it
+// runs and reaches. It takes every shorter product too.
+NttBackend ntt_backend(size_t n) noexcept;
+
 // Whether a product of n limbs fits a transform.
 bool ntt_fits(size_t n) noexcept;
 

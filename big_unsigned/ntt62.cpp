@@ -87,12 +87,16 @@ void mul(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb) {
   const unsigned log_n = log_points(count);
   const size_t n = size_t{1} << log_n;
   const bool square = a == b && na == nb;
-  const Plan plan(log_n);
-  Limb* res = plan.work();
+  // Each prime's transforms are done before the next one's start, so one table of twiddles
+  // serves the three in turn, rather than a plan's three.
+  const LimbBuffer twiddles(size_t{2} << log_n);
+  const LimbBuffer work(3 * n);
+  Limb* res = work.get();
   const LimbBuffer other(square ? 0 : n);
   for (int k = 0; k < 3; ++k) {
     const Prime& f = kPrimes[k];
-    const Limb* tw = plan.twiddles(k);
+    Limb* tw = twiddles.get();
+    make_twiddles(tw, log_n, f);
     Limb* x = res + k * n;
     load_forward(x, n, a, na, tw, f);
     if (square) {

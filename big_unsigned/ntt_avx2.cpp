@@ -116,23 +116,26 @@ void mul(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb) {
   const unsigned log_n = log_points(count);
   const size_t n = size_t{1} << log_n;
   const bool square = a == b && na == nb;
-  const Plan plan(log_n);
-  double* res = plan.work();
+  // Each prime's transforms are done before the next one's start, so one table of roots
+  // serves the three in turn, rather than a plan's three.
+  const DoubleBuffer roots(table_size(log_n));
+  const DoubleBuffer res(3 * n);
   const DoubleBuffer other(square ? 0 : n);
   for (int k = 0; k < 3; ++k) {
-    double* x = res + k * n;
-    load_forward(x, n, a, na, plan.roots(k), k);
+    double* x = res.get() + k * n;
+    make_roots(roots.get(), log_n, k);
+    load_forward(x, n, a, na, roots.get(), k);
     if (square) {
       pointwise(x, x, n, k);
       divide_by_length(x, n, k);
     } else {
-      load_forward(other.get(), n, b, nb, plan.roots(k), k);
+      load_forward(other.get(), n, b, nb, roots.get(), k);
       divide_by_length(other.get(), n, k);
       pointwise(x, other.get(), n, k);
     }
-    inverse(x, n, plan.roots(k), k);
+    inverse(x, n, roots.get(), k);
   }
-  recombine(out, count, res, log_n);
+  recombine(out, count, res.get(), log_n);
 }
 
 Factor::Factor(const Plan& plan, const Limb* b, size_t nb, size_t max_other)

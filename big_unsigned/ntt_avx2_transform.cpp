@@ -13,29 +13,42 @@ namespace {
 
 namespace v = f64x4;
 
-// A primitive 2^kMaxLog-th root of unity for each prime.
-constexpr Limb root_of(int k) {
-  return pow_mod(kGenerators[k], (kPrimes[k] - 1) >> kMaxLog, kPrimes[k]);
+// A primitive 2^log-th root of unity of each prime, for every log up to kMaxLog, made at
+// compile time, centred: the squares of one of order 2^kMaxLog, one step a log.
+struct RootsOfOrder {
+  double w[3][kMaxLog + 1];
+};
+constexpr RootsOfOrder make_roots_of_order() {
+  RootsOfOrder roots{};
+  for (int k = 0; k < 3; ++k) {
+    const Limb p = kPrimes[k];
+    Limb w = pow_mod(kGenerators[k], (p - 1) >> kMaxLog, p);
+    for (unsigned i = 0; i <= kMaxLog; ++i) {
+      roots.w[k][kMaxLog - i] = centered(w, p);
+      w = pow_mod(w, 2, p);
+    }
+  }
+  return roots;
 }
-constexpr double kRoots[3] = {centered(root_of(0), kPrimes[0]), centered(root_of(1), kPrimes[1]),
-                              centered(root_of(2), kPrimes[2])};
+constexpr RootsOfOrder kRootsOfOrder = make_roots_of_order();
 
 MORVANE_AVX2 inline F64x4 mul_reduced(F64x4 a, F64x4 b, Modulus m) noexcept {
   return reduce(mul_mod(a, b, m), m);
 }
 
 // t[j] = w^j for j < count (a multiple of 16), centred: four chains of vectors that each
-// step by w^16, independent for the pipeline.
+// step by w^16, independent for the pipeline. The first sixteen take a few products in turn
+// rather than fifteen, which is most of the cost for a short table.
 MORVANE_AVX2 void fill_powers(double* t, size_t count, double w, Modulus m) noexcept {
   const F64x4 wv = v::broadcast(w);
-  double first[16];
-  first[0] = 1.0;
-  for (int j = 1; j < 16; ++j) first[j] = v::first(mul_reduced(v::broadcast(first[j - 1]), wv, m));
+  const F64x4 w2 = mul_reduced(wv, wv, m);
+  const double w3 = v::first(mul_reduced(w2, wv, m));
+  const F64x4 w4 = mul_reduced(w2, w2, m);
   F64x4 powers[4];
-  for (int i = 0; i < 4; ++i) {
-    powers[i] = v::make(first[4 * i], first[4 * i + 1], first[4 * i + 2], first[4 * i + 3]);
-  }
-  const F64x4 step = mul_reduced(v::broadcast(first[15]), wv, m);
+  powers[0] = v::make(1.0, w, v::first(w2), w3);
+  for (int i = 1; i < 4; ++i) powers[i] = mul_reduced(powers[i - 1], w4, m);
+  const F64x4 w8 = mul_reduced(w4, w4, m);
+  const F64x4 step = mul_reduced(w8, w8, m);
   for (size_t j = 0; j < count; j += 16) {
     for (int i = 0; i < 4; ++i) {
       v::store(t + j + 4 * i, powers[i]);
@@ -204,11 +217,8 @@ MORVANE_AVX2 void load(double* x, size_t n, const Limb* a, size_t na, const doub
 MORVANE_AVX2 void make_roots(double* tw, unsigned log_n, int k) noexcept {
   const Modulus m = modulus(k);
   const size_t n = size_t{1} << log_n;
-  // Squaring a primitive 2^kMaxLog-th root gives one of each lower power of two.
-  F64x4 w = v::broadcast(kRoots[k]);
-  for (unsigned i = log_n; i < kMaxLog; ++i) w = mul_reduced(w, w, m);
   // fill_powers writes whole runs of 16; the table has room, the extra powers unused.
-  fill_powers(tw + n / 2, n / 2 < 16 ? 16 : n / 2, v::first(w), m);
+  fill_powers(tw + n / 2, n / 2 < 16 ? 16 : n / 2, kRootsOfOrder.w[k][log_n], m);
   fill_levels(tw, n);
 }
 

@@ -541,6 +541,30 @@ TEST(BigUnsignedTest, ParseDecimalMatchesGmpAroundEveryCrossover) {
   parse_decimal_matches_gmp_around_every_crossover();
 }
 
+// The top of a split: a head and two or three blocks of 19 * 2^k digits (k = 10 here, a
+// level whose power is transformed on both backends), all parsed before they are joined.
+// The head is one digit, short of the transform, long, or a whole block; the values are
+// texts of decimal_texts, which give zero heads and zero blocks too, and a head followed
+// by zeros; leaves of one chunk and of the default size.
+TEST(DecimalTest, SplitTopMatchesGmpForEveryShapeOfHead) {
+  constexpr std::size_t block = 19 << 10;
+  std::mt19937_64 rng(0x746f7073);
+  base::List<Limb> out;
+  for (const std::size_t n : {2 * block + 1, 2 * block + block / 8, 2 * block + block / 2,
+                              3 * block, 3 * block + 1, 3 * block + block / 2, 4 * block}) {
+    std::vector<std::string> texts = decimal_texts(rng, n);
+    texts.push_back(random_digits(rng, n - 2 * block, "0123456789") + std::string(2 * block, '0'));
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(std::to_string(n) + " digits: " + text.substr(0, 40));
+      const Limbs expected = gmp_decimal_limbs(text);
+      for (const std::size_t leaf : {std::size_t{19}, detail::kSplitLeafDigits}) {
+        ASSERT_TRUE(detail::parse_decimal_split(text.data(), n, leaf, out));
+        EXPECT_EQ(to_vector(out), expected) << "split down to " << leaf;
+      }
+    }
+  }
+}
+
 TEST(BigUnsignedTest, ParseDecimalMatchesGmpOnALongText) {
   std::mt19937_64 rng(0x6c6f6e67);
   const std::string text = random_digits(rng, 200'000, "0123456789");
