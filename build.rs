@@ -63,7 +63,7 @@ fn main() {
         Err(e) => fail(&format!("morvane needs a C++17 compiler: {e}")),
     };
     let family = Family::of(&compiler);
-    let objects = compile_units(&base, family, &units, &root, &out, &target, jobs);
+    let objects = compile_units(&mut base, family, &units, &root, &out, &target, jobs);
     // The check links the objects themselves, so it runs beside the archiver.
     let archiving = Archiving::start(&base, &objects, &out);
     if family != Family::Msvc && target_links_elf() {
@@ -79,7 +79,7 @@ fn main() {
 /// Compiles every unit, up to `jobs` at a time, each to its own object, and returns the
 /// objects; fails the build, with the compilers' messages, if any unit did not compile.
 fn compile_units(
-    base: &cc::Build,
+    base: &mut cc::Build,
     family: Family,
     units: &[Unit],
     root: &Path,
@@ -92,9 +92,12 @@ fn compile_units(
     let mut compilers: Vec<(&str, cc::Tool)> = Vec::new();
     let mut objects = Vec::new();
     let mut running: Vec<(usize, Compile)> = Vec::new();
-    let mut failed: Vec<(usize, Failure)> = Vec::new();
+    // Each unit's failure in the unit's place, to be told in the units' order whichever
+    // finished first.
+    let mut failures: Vec<Option<Failure>> = Vec::new();
+    let mut failed = false;
     loop {
-        if running.len() < jobs.max(1) && objects.len() < units.len() && failed.is_empty() {
+        if running.len() < jobs.max(1) && objects.len() < units.len() && !failed {
             let k = objects.len();
             let unit = &units[k];
             let mut at = compilers.len();
@@ -104,9 +107,9 @@ fn compile_units(
                 }
             }
             if at == compilers.len() {
-                let mut build = base.clone();
-                build.opt_level_str(family.level(unit.level));
-                match build.try_get_compiler() {
+                // The level changes nothing else that base is used for: the archiver.
+                base.opt_level_str(family.level(unit.level));
+                match base.try_get_compiler() {
                     Ok(compiler) => compilers.push((unit.level, compiler)),
                     Err(e) => fail(&format!("morvane needs a C++17 compiler: {e}")),
                 }
@@ -118,6 +121,7 @@ fn compile_units(
             let compile = Compile::start(command, compiler, family, &source, &object, unit, target);
             running.push((k, compile));
             objects.push(object);
+            failures.push(None);
             continue;
         }
         if running.is_empty() {
@@ -139,23 +143,20 @@ fn compile_units(
         match ended {
             Some((i, status)) => {
                 let (k, compile) = running.remove(i);
-                if let Some(failure) = compile.finish(status) {
-                    failed.push((k, failure));
-                }
+                failures[k] = compile.finish(status);
+                failed |= failures[k].is_some();
             }
             None => thread::sleep(Duration::from_millis(2)),
         }
     }
-    if failed.is_empty() {
+    if !failed {
         return objects;
     }
-    // In the units' order, whichever finished first.
-    failed.sort_by_key(|(unit, _)| *unit);
     let mut texts = Vec::new();
     let mut by_compiler = false;
-    for (_, failure) in &failed {
-        texts.push(failure.text.as_str());
+    for failure in failures.into_iter().flatten() {
         by_compiler |= failure.by_compiler;
+        texts.push(failure.text);
     }
     let mut message = format!("the C++ core did not compile: {}", texts.join("; "));
     if by_compiler {
