@@ -65,7 +65,7 @@ fn main() {
     let family = Family::of(&compiler);
     let objects = compile_units(&mut base, family, &units, &root, &out, &target, jobs);
     // The check links the objects themselves, so it runs beside the archiver.
-    let archiving = Archiving::start(&base, &objects, &out);
+    let archiving = Archiving::start(&base, &compiler, family, &objects, &out);
     if family != Family::Msvc && target_links_elf() {
         check_self_contained(&compiler, family, &objects, &out);
     }
@@ -179,7 +179,13 @@ struct Archiving {
 }
 
 impl Archiving {
-    fn start(base: &cc::Build, objects: &[PathBuf], out: &Path) -> Archiving {
+    fn start(
+        base: &cc::Build,
+        compiler: &cc::Tool,
+        family: Family,
+        objects: &[PathBuf],
+        out: &Path,
+    ) -> Archiving {
         let mut command = archiver(base);
         let program = command.get_program().to_string_lossy().into_owned();
         // lib.exe and llvm-lib take MSVC's options; llvm-ar, chosen through AR, takes ar's.
@@ -198,9 +204,14 @@ impl Archiving {
         if lib_style {
             command.arg("-nologo").arg(joined("-out:", &archive));
         } else {
+            if family == Family::Gnu {
+                if let Some(plugin) = gcc_lto_plugin(compiler, &program) {
+                    command.arg("--plugin").arg(plugin);
+                }
+            }
             // D zeroes the members' dates and ids, so that the same objects give the same
-            // archive; an ar without D (Apple's, which reads ZERO_AR_DATE instead) runs again
-            // without it in finish.
+            // archive; an ar without D (Apple's, which reads ZERO_AR_DATE instead) or without
+            // --plugin runs again without them in finish.
             command.env("ZERO_AR_DATE", "1").arg("crsD").arg(&archive);
         }
         command
@@ -252,6 +263,30 @@ impl Archiving {
                 self.program, output.status
             ));
         }
+    }
+}
+
+/// GCC's LTO plugin, to name to GNU ar as gcc-ar does: told of none, GNU ar loads every
+/// plugin in its bfd-plugins folder on each run, and each LLVM's `LLVMgold` brings all of that
+/// LLVM (70-90 ms for one run with four of them installed, 5 ms with GCC's alone). The
+/// objects, built with -fno-lto, need no plugin at all. None for another archiver, or when
+/// the compiler has no plugin to name.
+fn gcc_lto_plugin(compiler: &cc::Tool, program: &str) -> Option<String> {
+    let name = Path::new(program).file_name()?.to_string_lossy();
+    let gnu_ar = name == "ar" || (name.ends_with("-ar") && !name.ends_with("gcc-ar"));
+    if !gnu_ar || name.contains("llvm") || cargo_var("CARGO_CFG_TARGET_VENDOR") == "apple" {
+        return None;
+    }
+    let output = target_linker(compiler)
+        .arg("-print-file-name=liblto_plugin.so")
+        .output()
+        .ok()?;
+    // A compiler that has no such file prints the name alone.
+    let plugin = String::from_utf8_lossy(&output.stdout).trim().to_string();
+    if output.status.success() && Path::new(&plugin).is_absolute() {
+        Some(plugin)
+    } else {
+        None
     }
 }
 
