@@ -63,9 +63,9 @@ fn main() {
         Err(e) => fail(&format!("morvane needs a C++17 compiler: {e}")),
     };
     let family = Family::of(&compiler);
-    let objects = compile_units(&base, family, &units, &root, &out, &target, jobs);
+    let objects = compile_units(&mut base, family, &units, &root, &out, &target, jobs);
     // The check links the objects themselves, so it runs beside the archiver.
-    let archiving = Archiving::start(&base, &objects, &out);
+    let archiving = Archiving::start(&base, &compiler, family, &objects, &out);
     if family != Family::Msvc && target_links_elf() {
         check_self_contained(&compiler, family, &objects, &out);
     }
@@ -79,7 +79,7 @@ fn main() {
 /// Compiles every unit, up to `jobs` at a time, each to its own object, and returns the
 /// objects; fails the build, with the compilers' messages, if any unit did not compile.
 fn compile_units(
-    base: &cc::Build,
+    base: &mut cc::Build,
     family: Family,
     units: &[Unit],
     root: &Path,
@@ -92,9 +92,12 @@ fn compile_units(
     let mut compilers: Vec<(&str, cc::Tool)> = Vec::new();
     let mut objects = Vec::new();
     let mut running: Vec<(usize, Compile)> = Vec::new();
-    let mut failed: Vec<(usize, Failure)> = Vec::new();
+    // Each unit's failure in the unit's place, to be told in the units' order whichever
+    // finished first.
+    let mut failures: Vec<Option<Failure>> = Vec::new();
+    let mut failed = false;
     loop {
-        if running.len() < jobs.max(1) && objects.len() < units.len() && failed.is_empty() {
+        if running.len() < jobs.max(1) && objects.len() < units.len() && !failed {
             let k = objects.len();
             let unit = &units[k];
             let mut at = compilers.len();
@@ -104,9 +107,9 @@ fn compile_units(
                 }
             }
             if at == compilers.len() {
-                let mut build = base.clone();
-                build.opt_level_str(family.level(unit.level));
-                match build.try_get_compiler() {
+                // The level changes nothing else that base is used for: the archiver.
+                base.opt_level_str(family.level(unit.level));
+                match base.try_get_compiler() {
                     Ok(compiler) => compilers.push((unit.level, compiler)),
                     Err(e) => fail(&format!("morvane needs a C++17 compiler: {e}")),
                 }
@@ -118,6 +121,7 @@ fn compile_units(
             let compile = Compile::start(command, compiler, family, &source, &object, unit, target);
             running.push((k, compile));
             objects.push(object);
+            failures.push(None);
             continue;
         }
         if running.is_empty() {
@@ -139,23 +143,20 @@ fn compile_units(
         match ended {
             Some((i, status)) => {
                 let (k, compile) = running.remove(i);
-                if let Some(failure) = compile.finish(status) {
-                    failed.push((k, failure));
-                }
+                failures[k] = compile.finish(status);
+                failed |= failures[k].is_some();
             }
             None => thread::sleep(Duration::from_millis(2)),
         }
     }
-    if failed.is_empty() {
+    if !failed {
         return objects;
     }
-    // In the units' order, whichever finished first.
-    failed.sort_by_key(|(unit, _)| *unit);
     let mut texts = Vec::new();
     let mut by_compiler = false;
-    for (_, failure) in &failed {
-        texts.push(failure.text.as_str());
+    for failure in failures.into_iter().flatten() {
         by_compiler |= failure.by_compiler;
+        texts.push(failure.text);
     }
     let mut message = format!("the C++ core did not compile: {}", texts.join("; "));
     if by_compiler {
@@ -178,7 +179,13 @@ struct Archiving {
 }
 
 impl Archiving {
-    fn start(base: &cc::Build, objects: &[PathBuf], out: &Path) -> Archiving {
+    fn start(
+        base: &cc::Build,
+        compiler: &cc::Tool,
+        family: Family,
+        objects: &[PathBuf],
+        out: &Path,
+    ) -> Archiving {
         let mut command = archiver(base);
         let program = command.get_program().to_string_lossy().into_owned();
         // lib.exe and llvm-lib take MSVC's options; llvm-ar, chosen through AR, takes ar's.
@@ -197,9 +204,14 @@ impl Archiving {
         if lib_style {
             command.arg("-nologo").arg(joined("-out:", &archive));
         } else {
+            if family == Family::Gnu {
+                if let Some(plugin) = gcc_lto_plugin(compiler, &program) {
+                    command.arg("--plugin").arg(plugin);
+                }
+            }
             // D zeroes the members' dates and ids, so that the same objects give the same
-            // archive; an ar without D (Apple's, which reads ZERO_AR_DATE instead) runs again
-            // without it in finish.
+            // archive; an ar without D (Apple's, which reads ZERO_AR_DATE instead) or without
+            // --plugin runs again without them in finish.
             command.env("ZERO_AR_DATE", "1").arg("crsD").arg(&archive);
         }
         command
@@ -251,6 +263,30 @@ impl Archiving {
                 self.program, output.status
             ));
         }
+    }
+}
+
+/// GCC's LTO plugin, to name to GNU ar as gcc-ar does: told of none, GNU ar loads every
+/// plugin in its bfd-plugins folder on each run, and each LLVM's `LLVMgold` brings all of that
+/// LLVM (70-90 ms for one run with four of them installed, 5 ms with GCC's alone). The
+/// objects, built with -fno-lto, need no plugin at all. None for another archiver, or when
+/// the compiler has no plugin to name.
+fn gcc_lto_plugin(compiler: &cc::Tool, program: &str) -> Option<String> {
+    let name = Path::new(program).file_name()?.to_string_lossy();
+    let gnu_ar = name == "ar" || (name.ends_with("-ar") && !name.ends_with("gcc-ar"));
+    if !gnu_ar || name.contains("llvm") || cargo_var("CARGO_CFG_TARGET_VENDOR") == "apple" {
+        return None;
+    }
+    let output = target_linker(compiler)
+        .arg("-print-file-name=liblto_plugin.so")
+        .output()
+        .ok()?;
+    // A compiler that has no such file prints the name alone.
+    let plugin = String::from_utf8_lossy(&output.stdout).trim().to_string();
+    if output.status.success() && Path::new(&plugin).is_absolute() {
+        Some(plugin)
+    } else {
+        None
     }
 }
 

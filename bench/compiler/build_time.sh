@@ -53,31 +53,7 @@ pub fn bytes(_input: TokenStream) -> TokenStream {
 }
 RS
 trivial_cc="$work/trivial_cc"
-mkdir -p "$trivial_cc/src"
-cp "$trivial/Cargo.toml" "$trivial_cc/Cargo.toml"
-printf '%s\n' '' '[build-dependencies]' 'cc = "1"' >>"$trivial_cc/Cargo.toml"
-cat >"$trivial_cc/build.rs" <<'RS'
-fn main() {
-    cc::Build::new().cpp(true).cpp_link_stdlib(None).file("src/answer.cpp").compile("answer");
-}
-RS
-cat >"$trivial_cc/src/answer.cpp" <<'CPP'
-#include <stdint.h>
-extern "C" uint8_t answer() { return 1; }
-CPP
-cat >"$trivial_cc/src/lib.rs" <<'RS'
-extern crate proc_macro;
-use proc_macro::TokenStream;
-
-extern "C" {
-    fn answer() -> u8;
-}
-
-#[proc_macro]
-pub fn bytes(_input: TokenStream) -> TokenStream {
-    format!("[0u8, {}u8]", unsafe { answer() }).parse().unwrap()
-}
-RS
+make_cc_floor "$trivial_cc"
 make_user "$work/user_morvane" "$root"
 make_user "$work/user_trivial" "$trivial"
 make_user "$work/user_trivial_cc" "$trivial_cc"

@@ -10,14 +10,18 @@
 # builds to those CPUs (taskset), for a machine with fewer cores. --timings adds, from cargo's
 # --timings report, the medians of the steps that follow one another in morvane's part of
 # the build: compiling the build script, running it, and compiling the proc macro crate.
+# --floor times, first, the same user crate on the least that a proc macro with a C++ core
+# costs (build_time.sh's trivial macro that compiles one C++ file with cc), so that every
+# ratio is against it.
 #   bench/compiler/build_variants.sh [--runs N] [-j JOBS] [--contended | --contended-make]
-#     [--cpus LIST] [--timings] REV...
+#     [--cpus LIST] [--timings] [--floor] REV...
 source "$(dirname "$0")/common.sh"
 runs=5
 jobs=""
 contended=0
 cpus=""
 timings=0
+floor=0
 revs=()
 while (($#)); do
   case "$1" in
@@ -27,12 +31,13 @@ while (($#)); do
     --contended-make) contended=2; shift ;;
     --cpus) cpus="$2"; shift 2 ;;
     --timings) timings=1; shift ;;
+    --floor) floor=1; shift ;;
     *) revs+=("$1"); shift ;;
   esac
 done
 ((${#revs[@]})) || {
   echo "usage: $0 [--runs N] [-j JOBS] [--contended | --contended-make] [--cpus LIST]" \
-    "[--timings] REV..." >&2
+    "[--timings] [--floor] REV..." >&2
   exit 1
 }
 [ -z "$cpus" ] || need taskset util-linux
@@ -122,12 +127,19 @@ PY
 fi
 
 names=()
+((floor == 0)) || revs=(cc-floor "${revs[@]}")
 for rev in "${revs[@]}"; do
-  hash="$(git -C "$root" rev-parse --short "$rev")"
-  src="$variants/src-$hash"
-  if [ ! -d "$src" ]; then
-    mkdir -p "$src"
-    git -C "$root" archive "$hash" | tar -x -C "$src"
+  if [ "$rev" = cc-floor ]; then
+    hash="$rev"
+    src="$variants/src-$hash"
+    make_cc_floor "$src"
+  else
+    hash="$(git -C "$root" rev-parse --short "$rev")"
+    src="$variants/src-$hash"
+    if [ ! -d "$src" ]; then
+      mkdir -p "$src"
+      git -C "$root" archive "$hash" | tar -x -C "$src"
+    fi
   fi
   user="$variants/user-$hash-$contended"
   mkdir -p "$user/src"

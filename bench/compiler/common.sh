@@ -43,3 +43,34 @@ print(f"{sys.argv[2]:<34} macro {m[0]:.3f}s (min {m[1]:.3f}, max {m[2]:.3f})  "
       f"written {w[0]:.3f}s (min {w[1]:.3f}, max {w[2]:.3f})  ratio {m[0] / w[0]:.3f}")
 PY
 }
+
+# make_cc_floor DIR: the least that any proc macro with a C++ core costs to build, in DIR: a
+# proc macro named morvane with a trivial body, whose build script compiles one small C++
+# file with cc.
+make_cc_floor() {
+  mkdir -p "$1/src"
+  printf '%s\n' '[package]' 'name = "morvane"' 'version = "0.1.0"' 'edition = "2021"' '' \
+    '[lib]' 'proc-macro = true' '' '[build-dependencies]' 'cc = "1"' >"$1/Cargo.toml"
+  cat >"$1/build.rs" <<'RS'
+fn main() {
+    cc::Build::new().cpp(true).cpp_link_stdlib(None).file("src/answer.cpp").compile("answer");
+}
+RS
+  cat >"$1/src/answer.cpp" <<'CPP'
+#include <stdint.h>
+extern "C" uint8_t answer() { return 1; }
+CPP
+  cat >"$1/src/lib.rs" <<'RS'
+extern crate proc_macro;
+use proc_macro::TokenStream;
+
+extern "C" {
+    fn answer() -> u8;
+}
+
+#[proc_macro]
+pub fn bytes(_input: TokenStream) -> TokenStream {
+    format!("[0u8, {}u8]", unsafe { answer() }).parse().unwrap()
+}
+RS
+}

@@ -1,3 +1,5 @@
 #include "big_unsigned/ntt.cpp"
 #include "big_unsigned/ntt62.cpp"
 #include "big_unsigned/ntt62_transform.cpp"
+#include "big_unsigned/ntt_avx2.cpp"
+#include "big_unsigned/ntt_avx2_transform.cpp"

@@ -1,3 +1,0 @@
-#include "base/allocate.cpp"
-#include "base/cpu.cpp"
-#include "base/text.cpp"

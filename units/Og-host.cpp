@@ -1,1 +1,0 @@
-#include "host/token_stream.cpp"

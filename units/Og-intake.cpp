@@ -1,2 +1,0 @@
-#include "intake/xid.cpp"
-#include "intake/macro_error.cpp"
