@@ -11,7 +11,17 @@ namespace morvane::big_unsigned::detail {
 
 // Products, in limbs of the smaller factor of n by 0.7 n, the shape decimal parsing makes.
 // Karatsuba's step beats the schoolbook from here.
-inline constexpr size_t kKaratsubaThreshold = 48;
+inline constexpr size_t kKaratsubaThreshold = 28;
+// Squares, with half the schoolbook's multiplications, go to Karatsuba later.
+inline constexpr size_t kKaratsubaSquareThreshold = 48;
+// A Toom-3 step beats Karatsuba's from here, for factors nearer in size than Toom-3,2's.
+inline constexpr size_t kToom33Threshold = 96;
+inline constexpr size_t kToom3SquareThreshold = 160;
+// A Toom-3,2 step beats Karatsuba's from here, for factors no nearer in size than
+// kToom32MaxRatio / kToom32MaxRatioScale.
+inline constexpr size_t kToom32Threshold = 40;
+inline constexpr size_t kToom32MaxRatio = 5;
+inline constexpr size_t kToom32MaxRatioScale = 6;
 // The 62-bit transforms beat Karatsuba from here; their cost jumps at each power of two.
 inline constexpr size_t kNttThreshold = 1000;
 // The AVX2 transforms beat Karatsuba from here, sooner, as each point costs less.
