@@ -96,10 +96,31 @@ void BM_Ntt(benchmark::State& state) {
   }
 }
 
+// The 62-bit transforms, which machines without AVX2 take.
+void BM_Ntt62(benchmark::State& state) {
+  Factors f(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    detail::mul_ntt(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size(),
+                    detail::NttBackend::k62Bit);
+    benchmark::DoNotOptimize(f.out.data());
+  }
+}
+
 // The power's transform made once, as decimal parsing reuses it across a level.
 void BM_NttFactor(benchmark::State& state) {
   Factors f(static_cast<std::size_t>(state.range(0)));
   const detail::NttPlan plan(f.out.size());
+  detail::NttFactor factor(plan, f.b.data(), f.b.size(), f.a.size());
+  for (auto _ : state) {
+    factor.mul(f.out.data(), f.a.data(), f.a.size());
+    benchmark::DoNotOptimize(f.out.data());
+  }
+}
+
+// The same on the 62-bit transforms.
+void BM_NttFactor62(benchmark::State& state) {
+  Factors f(static_cast<std::size_t>(state.range(0)));
+  const detail::NttPlan plan(f.out.size(), detail::NttBackend::k62Bit);
   detail::NttFactor factor(plan, f.b.data(), f.b.size(), f.a.size());
   for (auto _ : state) {
     factor.mul(f.out.data(), f.a.data(), f.a.size());
@@ -163,9 +184,11 @@ void leaf_sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Schoolbook)->Apply(small_sizes);
-BENCHMARK(BM_Karatsuba)->Apply(small_sizes)->Apply(large_sizes);
-BENCHMARK(BM_Ntt)->Arg(128)->Apply(large_sizes);
-BENCHMARK(BM_NttFactor)->Arg(128)->Apply(large_sizes);
+BENCHMARK(BM_Karatsuba)->Apply(small_sizes)->Arg(320)->Arg(352)->Apply(large_sizes);
+BENCHMARK(BM_Ntt)->Arg(128)->Arg(192)->Arg(320)->Arg(352)->Apply(large_sizes);
+BENCHMARK(BM_NttFactor)->Arg(64)->Arg(96)->Arg(128)->Arg(192)->Apply(large_sizes);
+BENCHMARK(BM_Ntt62)->Apply(large_sizes);
+BENCHMARK(BM_NttFactor62)->Arg(192)->Apply(large_sizes);
 BENCHMARK(BM_Mul)->Apply(small_sizes)->Apply(large_sizes);
 BENCHMARK(BM_Gmp)->Apply(small_sizes)->Apply(large_sizes);
 BENCHMARK(BM_Square)->Apply(small_sizes)->Arg(256);
