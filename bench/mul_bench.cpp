@@ -56,12 +56,35 @@ void BM_Karatsuba(benchmark::State& state) {
   }
 }
 
-// mul as dispatched: Karatsuba down to the schoolbook, the transform above kNttThreshold.
+// mul as dispatched: Toom-3,2 or Karatsuba down to the schoolbook, the transforms above
+// their thresholds.
 void BM_Mul(benchmark::State& state) {
   Factors f(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     detail::mul(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size(), f.scratch.data());
     benchmark::DoNotOptimize(f.out.data());
+  }
+}
+
+// Squares of n limbs, as decimal parsing makes its powers of ten.
+void BM_Square(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::vector<Limb> a = random_limbs(n, 5);
+  std::vector<Limb> out(2 * n);
+  std::vector<Limb> scratch(detail::mul_scratch_size(n, n));
+  for (auto _ : state) {
+    detail::mul(out.data(), a.data(), n, a.data(), n, scratch.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+void BM_GmpSquare(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::vector<Limb> a = random_limbs(n, 5);
+  std::vector<Limb> out(2 * n);
+  for (auto _ : state) {
+    mpn_sqr(out.data(), a.data(), static_cast<mp_size_t>(n));
+    benchmark::DoNotOptimize(out.data());
   }
 }
 
@@ -73,10 +96,31 @@ void BM_Ntt(benchmark::State& state) {
   }
 }
 
+// The 62-bit transforms, which machines without AVX2 take.
+void BM_Ntt62(benchmark::State& state) {
+  Factors f(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    detail::mul_ntt(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size(),
+                    detail::NttBackend::k62Bit);
+    benchmark::DoNotOptimize(f.out.data());
+  }
+}
+
 // The power's transform made once, as decimal parsing reuses it across a level.
 void BM_NttFactor(benchmark::State& state) {
   Factors f(static_cast<std::size_t>(state.range(0)));
   const detail::NttPlan plan(f.out.size());
+  detail::NttFactor factor(plan, f.b.data(), f.b.size(), f.a.size());
+  for (auto _ : state) {
+    factor.mul(f.out.data(), f.a.data(), f.a.size());
+    benchmark::DoNotOptimize(f.out.data());
+  }
+}
+
+// The same on the 62-bit transforms.
+void BM_NttFactor62(benchmark::State& state) {
+  Factors f(static_cast<std::size_t>(state.range(0)));
+  const detail::NttPlan plan(f.out.size(), detail::NttBackend::k62Bit);
   detail::NttFactor factor(plan, f.b.data(), f.b.size(), f.a.size());
   for (auto _ : state) {
     factor.mul(f.out.data(), f.a.data(), f.a.size());
@@ -130,7 +174,7 @@ void BM_ParseSplit(benchmark::State& state) {
 }
 
 void small_sizes(benchmark::internal::Benchmark* b) {
-  for (int n : {8, 12, 16, 20, 24, 28, 32, 40, 48, 64, 96, 128}) b->Arg(n);
+  for (int n : {8, 12, 16, 20, 24, 28, 32, 40, 48, 64, 96, 128, 192}) b->Arg(n);
 }
 void large_sizes(benchmark::internal::Benchmark* b) {
   for (int n : {256, 384, 512, 768, 1024, 1536, 2048, 4096, 16384}) b->Arg(n);
@@ -140,11 +184,15 @@ void leaf_sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Schoolbook)->Apply(small_sizes);
-BENCHMARK(BM_Karatsuba)->Apply(small_sizes)->Apply(large_sizes);
-BENCHMARK(BM_Ntt)->Arg(128)->Apply(large_sizes);
-BENCHMARK(BM_NttFactor)->Arg(128)->Apply(large_sizes);
+BENCHMARK(BM_Karatsuba)->Apply(small_sizes)->Arg(320)->Arg(352)->Apply(large_sizes);
+BENCHMARK(BM_Ntt)->Arg(128)->Arg(192)->Arg(320)->Arg(352)->Apply(large_sizes);
+BENCHMARK(BM_NttFactor)->Arg(64)->Arg(96)->Arg(128)->Arg(192)->Apply(large_sizes);
+BENCHMARK(BM_Ntt62)->Apply(large_sizes);
+BENCHMARK(BM_NttFactor62)->Arg(192)->Apply(large_sizes);
 BENCHMARK(BM_Mul)->Apply(small_sizes)->Apply(large_sizes);
 BENCHMARK(BM_Gmp)->Apply(small_sizes)->Apply(large_sizes);
+BENCHMARK(BM_Square)->Apply(small_sizes)->Arg(256);
+BENCHMARK(BM_GmpSquare)->Apply(small_sizes)->Arg(256);
 BENCHMARK(BM_ParseLeaf)->Apply(leaf_sizes);
 BENCHMARK(BM_ParseSchoolbook)->Arg(2000)->Arg(3000)->Arg(4000)->Arg(5000)->Arg(6000)->Arg(8000);
 BENCHMARK(BM_ParseSplit)->ArgsProduct({{2000, 3000, 4000, 5000, 6000, 8000}, {600, 1216, 2432}});

@@ -1,10 +1,10 @@
 // Arithmetic on raw arrays of 64-bit limbs, least significant limb first: the layer that
 // BigUnsigned is written in. Each function touches exactly the limbs it is given.
 //
-// Where the x86-64 loops of limbs_x86_64.h run, a primitive takes the low limbs that do not
-// fill their groups in its portable loop and gives the rest to them; elsewhere the portable
-// loop takes every limb. The loops that the decimal leaves and the schoolbook run per limb
-// are inline here; the rest are in limbs.cpp.
+// Where the x86-64 loops of limbs_x86_64.h run, mul_1_add and addmul_1 give them every limb,
+// and the other primitives the limbs that fill their groups, taking the low ones left over
+// in their portable loops; elsewhere the portable loop takes every limb. The loops that the
+// decimal leaves and the schoolbook run per limb are inline here; the rest are in limbs.cpp.
 #pragma once
 
 #include "base/config.h"
@@ -65,30 +65,28 @@ inline uint64_t bit_length(const Limb* x, size_t n) noexcept {
 // x = x * m + a over n limbs; returns the limb carried out of the top. With n == 0 the
 // carry is just a.
 inline Limb mul_1_add(Limb* x, size_t n, Limb m, Limb a) noexcept {
-  const size_t portable = n >= 4 && adx_loops_run() ? n % 4 : n;
+  if (adx_loops_run()) return mul_1_adx(x, n, m, a);
   Limb carry = a;
-  for (size_t i = 0; i < portable; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     // (2^64 - 1)^2 + (2^64 - 1) < 2^128, so this cannot wrap.
     const DoubleLimb t = static_cast<DoubleLimb>(x[i]) * m + carry;
     x[i] = static_cast<Limb>(t);
     carry = static_cast<Limb>(t >> kLimbBits);
   }
-  if (portable == n) return carry;
-  return mul_1_adx(x + portable, n - portable, m, carry);
+  return carry;
 }
 
 // r[0, n) += a[0, n) * m; returns the carry limb.
 inline Limb addmul_1(Limb* r, const Limb* a, size_t n, Limb m) noexcept {
-  const size_t portable = n >= 4 && adx_loops_run() ? n % 4 : n;
+  if (adx_loops_run()) return addmul_1_adx(r, a, n, m, 0);
   Limb carry = 0;
-  for (size_t i = 0; i < portable; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     // (2^64 - 1)^2 + 2 (2^64 - 1) = 2^128 - 1: no wrap.
     const DoubleLimb t = static_cast<DoubleLimb>(a[i]) * m + r[i] + carry;
     r[i] = static_cast<Limb>(t);
     carry = static_cast<Limb>(t >> kLimbBits);
   }
-  if (portable == n) return carry;
-  return addmul_1_adx(r + portable, a + portable, n - portable, m, carry);
+  return carry;
 }
 
 // x = (x * m + first) * m + second over n limbs in one pass: the two products chain their
@@ -108,16 +106,30 @@ inline void mul_1_twice(Limb* x, size_t n, Limb m, Limb& first, Limb& second) no
   if (portable != n) mul_1_twice_adx(x + portable, n - portable, m, first, second);
 }
 
+// out[0, n) = x[0, n) + y[0, n); returns the carry out. out may be x or y.
+Limb add_n(Limb* out, const Limb* x, const Limb* y, size_t n) noexcept;
+// out[0, n) = x[0, n) - y[0, n); returns the borrow out. out may be x or y.
+Limb sub_n(Limb* out, const Limb* x, const Limb* y, size_t n) noexcept;
 // x[0, n) += y[0, n); returns the carry out.
-Limb add_n(Limb* x, const Limb* y, size_t n) noexcept;
+inline Limb add_n(Limb* x, const Limb* y, size_t n) noexcept { return add_n(x, x, y, n); }
 // x[0, n) -= y[0, n); returns the borrow out.
-Limb sub_n(Limb* x, const Limb* y, size_t n) noexcept;
+inline Limb sub_n(Limb* x, const Limb* y, size_t n) noexcept { return sub_n(x, x, y, n); }
 // Adds carry into x[0, n); returns what is carried out of the top.
 Limb add_1(Limb* x, size_t n, Limb carry) noexcept;
 // Subtracts borrow from x[0, n); returns what is borrowed past the top.
 Limb sub_1(Limb* x, size_t n, Limb borrow) noexcept;
 // x[0, n) += y[0, m) for m <= n; returns the carry out.
 Limb add_into(Limb* x, size_t n, const Limb* y, size_t m) noexcept;
+// x[0, n) -= y[0, m) for m <= n; returns the borrow out.
+Limb sub_from(Limb* x, size_t n, const Limb* y, size_t m) noexcept;
+// The sign of x[0, n) - y[0, n): -1, 0 or 1.
+int compare(const Limb* x, const Limb* y, size_t n) noexcept;
+// x[0, n) >>= 1.
+void shift_right_1(Limb* x, size_t n) noexcept;
+// x[0, n) = B^n - x, its two's complement.
+void negate(Limb* x, size_t n) noexcept;
+// x[0, n) /= 3 for x a multiple of 3 modulo B^n.
+void divide_exact_by_3(Limb* x, size_t n) noexcept;
 // Adds the product of one slice, of n + len limbs, at out: out[0, n) already holds limbs
 // and out[n, n + len) gets its first ones here. Products of slices of a long factor by a
 // short one are summed this way.

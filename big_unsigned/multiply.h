@@ -19,7 +19,8 @@ size_t mul_scratch_size(size_t na, size_t nb) noexcept;
 // For any na, nb >= 1, with scratch of at least mul_scratch_size(max(na, nb), min(na, nb))
 // limbs.
 void mul(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, Limb* scratch);
-// The same by Karatsuba all the way down to the schoolbook, never the transform.
+// The same by Toom-3, Toom-3,2 and Karatsuba all the way down to the schoolbook, never the
+// transforms.
 void mul_karatsuba(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, Limb* scratch);
 // The schoolbook, which mul takes below kKaratsubaThreshold, for na >= nb >= 1: the longer
 // factor in the inner loop.

@@ -152,6 +152,9 @@ void check_products(const Limbs& a, const Limbs& b) {
       detail::mul_scratch_size(std::max(a.size(), b.size()), std::min(a.size(), b.size())));
   detail::mul(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
   FUZZ_CHECK(out == expected);
+  // The steps that mul leaves to the transforms above their thresholds, at every size.
+  detail::mul_karatsuba(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
+  FUZZ_CHECK(out == expected);
   detail::mul_ntt(out.data(), a.data(), a.size(), b.data(), b.size());
   FUZZ_CHECK(out == expected);
   // Each backend the processor runs, the 62-bit one everywhere; both take every product of

@@ -326,6 +326,11 @@ void each_algorithm_matches_the_schoolbook_and_gmp(NttBackend backend) {
   constexpr std::size_t k = detail::kKaratsubaThreshold;
   constexpr std::size_t t = detail::kNttThreshold;
   constexpr std::size_t v = detail::kAvx2NttThreshold;
+  constexpr std::size_t q = detail::kToom32Threshold;
+  constexpr std::size_t t3 = detail::kToom33Threshold;
+  // The nearest shape that Toom-3,2 takes, r : r * kToom32MaxRatio / kToom32MaxRatioScale.
+  constexpr std::size_t r = (q / detail::kToom32MaxRatio + 1) * detail::kToom32MaxRatioScale;
+  constexpr std::size_t r_nb = r / detail::kToom32MaxRatioScale * detail::kToom32MaxRatio;
   const struct {
     std::size_t na, nb;
   } shapes[] = {{1, 1},
@@ -343,6 +348,22 @@ void each_algorithm_matches_the_schoolbook_and_gmp(NttBackend backend) {
                 {2 * k + 1, k},
                 {5 * k + 3, k},
                 {k, 1},
+                // Toom-3,2's crossover, and the ends of its shapes: just over half, and the
+                // nearest it takes beside the next nearer, which goes to Karatsuba.
+                {3 * q / 2, q - 1},
+                {3 * q / 2, q},
+                {3 * q / 2 + 1, q + 1},
+                {2 * q + 1, q + 2},
+                {r, r_nb},
+                {r, r_nb + 1},
+                // Toom-3's crossover, odd sizes, and the shortest b it takes.
+                {t3 - 1, t3 - 1},
+                {t3, t3},
+                {t3 + 2, t3 + 1},
+                {3 * t3 + 2, 3 * t3 - 1},
+                {3 * t3, 5 * t3 / 2 + 1},
+                {100, 67},
+                {250, 175},
                 {101, 51},
                 {100, 50},
                 {99, 50},
@@ -403,15 +424,16 @@ void each_algorithm_matches_the_schoolbook_and_gmp(NttBackend backend) {
   }
 }
 
-// Squares take their own schoolbook and Karatsuba steps of squares, below and above
-// Karatsuba's crossover, odd and even.
+// Squares take their own schoolbook, Karatsuba and Toom-3 steps of squares, below and
+// above each crossover, odd and even.
 void squares_match_gmp(NttBackend backend) {
-  constexpr std::size_t k = detail::kKaratsubaThreshold;
+  constexpr std::size_t k = detail::kKaratsubaSquareThreshold;
+  constexpr std::size_t t3 = detail::kToom3SquareThreshold;
   std::mt19937_64 rng(0x73717561);
   for (const std::size_t n :
-       {std::size_t{1}, std::size_t{2}, std::size_t{3}, k - 1, k, k + 1, 2 * k + 1,
-        std::size_t{700}, detail::kNttThreshold, detail::kNttThreshold + 1,
-        detail::kAvx2NttThreshold, detail::kAvx2NttThreshold + 1}) {
+       {std::size_t{1}, std::size_t{2}, std::size_t{3}, k - 1, k, k + 1, 2 * k + 1, t3 - 1, t3,
+        t3 + 1, t3 + 2, 3 * t3 + 1, std::size_t{700}, detail::kNttThreshold,
+        detail::kNttThreshold + 1, detail::kAvx2NttThreshold, detail::kAvx2NttThreshold + 1}) {
     for (const Fill fill : {Fill::kRandom, Fill::kOnes, Fill::kZeroTop}) {
       SCOPED_TRACE(std::to_string(n) + " limbs, fill " + std::to_string(static_cast<int>(fill)));
       const Limbs a = make_limbs(rng, n, fill);
@@ -426,6 +448,48 @@ void squares_match_gmp(NttBackend backend) {
       EXPECT_EQ(out, expected) << "mul";
       detail::mul_karatsuba(out.data(), a.data(), n, a.data(), n, scratch.data());
       EXPECT_EQ(out, expected) << "karatsuba";
+    }
+  }
+}
+
+// Karatsuba's differences and Toom-3,2's values at 1 and -1 take either sign, or none, and
+// carry into one more limb or not, by what their pieces hold: factors made of pieces that
+// are zero, all ones or one of two random values, in every combination, at each step's
+// smallest size.
+TEST(LimbsMulTest, EverySignAndCarryOfTheSteps) {
+  const struct {
+    const char* step;
+    std::size_t m, a_pieces, b_pieces;
+  } steps[] = {{"karatsuba", detail::kKaratsubaThreshold, 2, 2},
+               {"toom32", detail::kToom32Threshold, 3, 2},
+               {"toom33", detail::kToom33Threshold, 3, 3}};
+  std::mt19937_64 rng(0x7369676e);
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    const Limbs palette[] = {Limbs(step.m, 0), Limbs(step.m, ~Limb{0}),
+                             make_limbs(rng, step.m, Fill::kRandom),
+                             make_limbs(rng, step.m, Fill::kRandom)};
+    constexpr std::size_t kinds = sizeof(palette) / sizeof(palette[0]);
+    const std::size_t pieces = step.a_pieces + step.b_pieces;
+    std::size_t combinations = 1;
+    for (std::size_t i = 0; i < pieces; ++i) combinations *= kinds;
+    Limbs scratch(detail::mul_scratch_size(step.a_pieces * step.m, step.b_pieces * step.m));
+    for (std::size_t c = 0; c < combinations; ++c) {
+      Limbs a;
+      Limbs b;
+      std::size_t digits = c;
+      for (std::size_t i = 0; i < pieces; ++i, digits /= kinds) {
+        const Limbs& piece = palette[digits % kinds];
+        Limbs& factor = i < step.a_pieces ? a : b;
+        factor.insert(factor.end(), piece.begin(), piece.end());
+      }
+      SCOPED_TRACE("pieces " + std::to_string(c));
+      const Limbs expected = gmp_product(a, b);
+      Limbs out(a.size() + b.size());
+      detail::mul_karatsuba(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
+      ASSERT_EQ(out, expected);
+      detail::mul(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
+      ASSERT_EQ(out, expected);
     }
   }
 }
