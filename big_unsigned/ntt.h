@@ -30,11 +30,11 @@ NttBackend ntt_backend(size_t n) noexcept;
 bool ntt_fits(size_t n) noexcept;
 
 // The smaller factor's size from which a product of n limbs costs less by a transform than
-// by Karatsuba, on the backend that would make it.
+// by Toom-3 or Karatsuba, on the backend that would make it.
 size_t ntt_mul_threshold(size_t n) noexcept;
 
 // The size of the parts from which one factor transformed once, for products of up to n
-// limbs, beats Karatsuba on each part it multiplies (NttFactor).
+// limbs, beats mul on each part it multiplies (NttFactor).
 size_t ntt_factor_threshold(size_t n) noexcept;
 
 // out[0, na + nb) = a * b for na, nb >= 1 with ntt_fits(na + nb); out must not overlap
