@@ -47,11 +47,11 @@ void BM_Schoolbook(benchmark::State& state) {
   }
 }
 
-void BM_Karatsuba(benchmark::State& state) {
+void BM_WithoutTransforms(benchmark::State& state) {
   Factors f(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    detail::mul_karatsuba(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size(),
-                          f.scratch.data());
+    detail::mul_without_transforms(f.out.data(), f.a.data(), f.a.size(), f.b.data(), f.b.size(),
+                                   f.scratch.data());
     benchmark::DoNotOptimize(f.out.data());
   }
 }
@@ -184,7 +184,7 @@ void leaf_sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Schoolbook)->Apply(small_sizes);
-BENCHMARK(BM_Karatsuba)->Apply(small_sizes)->Arg(320)->Arg(352)->Apply(large_sizes);
+BENCHMARK(BM_WithoutTransforms)->Apply(small_sizes)->Arg(320)->Arg(352)->Apply(large_sizes);
 BENCHMARK(BM_Ntt)->Arg(128)->Arg(192)->Arg(320)->Arg(352)->Apply(large_sizes);
 BENCHMARK(BM_NttFactor)->Arg(64)->Arg(96)->Arg(128)->Arg(192)->Apply(large_sizes);
 BENCHMARK(BM_Ntt62)->Apply(large_sizes);

@@ -344,7 +344,8 @@ void mul(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, Limb* sc
   mul_rec<true>(out, a, na, b, nb, scratch);
 }
 
-void mul_karatsuba(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb, Limb* scratch) {
+void mul_without_transforms(Limb* out, const Limb* a, size_t na, const Limb* b, size_t nb,
+                            Limb* scratch) {
   mul_rec<false>(out, a, na, b, nb, scratch);
 }
 

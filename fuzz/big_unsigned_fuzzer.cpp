@@ -153,7 +153,8 @@ void check_products(const Limbs& a, const Limbs& b) {
   detail::mul(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
   FUZZ_CHECK(out == expected);
   // The steps that mul leaves to the transforms above their thresholds, at every size.
-  detail::mul_karatsuba(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
+  detail::mul_without_transforms(out.data(), a.data(), a.size(), b.data(), b.size(),
+                                 scratch.data());
   FUZZ_CHECK(out == expected);
   detail::mul_ntt(out.data(), a.data(), a.size(), b.data(), b.size());
   FUZZ_CHECK(out == expected);

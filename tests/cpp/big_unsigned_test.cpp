@@ -402,7 +402,8 @@ void each_algorithm_matches_the_schoolbook_and_gmp(NttBackend backend) {
       detail::mul_schoolbook(out.data(), longer.data(), longer.size(), shorter.data(),
                              shorter.size());
       EXPECT_EQ(out, expected) << "schoolbook";
-      detail::mul_karatsuba(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
+      detail::mul_without_transforms(out.data(), a.data(), a.size(), b.data(), b.size(),
+                                     scratch.data());
       EXPECT_EQ(out, expected) << "karatsuba";
       detail::mul_ntt(out.data(), a.data(), a.size(), b.data(), b.size(), backend);
       EXPECT_EQ(out, expected) << "ntt";
@@ -446,7 +447,7 @@ void squares_match_gmp(NttBackend backend) {
       Limbs scratch(detail::mul_scratch_size(n, n));
       detail::mul(out.data(), a.data(), n, a.data(), n, scratch.data());
       EXPECT_EQ(out, expected) << "mul";
-      detail::mul_karatsuba(out.data(), a.data(), n, a.data(), n, scratch.data());
+      detail::mul_without_transforms(out.data(), a.data(), n, a.data(), n, scratch.data());
       EXPECT_EQ(out, expected) << "karatsuba";
     }
   }
@@ -486,7 +487,8 @@ TEST(LimbsMulTest, EverySignAndCarryOfTheSteps) {
       SCOPED_TRACE("pieces " + std::to_string(c));
       const Limbs expected = gmp_product(a, b);
       Limbs out(a.size() + b.size());
-      detail::mul_karatsuba(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
+      detail::mul_without_transforms(out.data(), a.data(), a.size(), b.data(), b.size(),
+                                     scratch.data());
       ASSERT_EQ(out, expected);
       detail::mul(out.data(), a.data(), a.size(), b.data(), b.size(), scratch.data());
       ASSERT_EQ(out, expected);
