@@ -247,10 +247,22 @@ class SplitParser {
     return levels_ != 0 ? factor_product(levels_ - 1) : 0;
   }
 
-  // Whether the parts of a level go through its power's shared transform.
+  // How many products meet a level's power: one for each pair of its parts, and at the
+  // top's level one for each block after the head.
+  size_t products_at(size_t level) const noexcept {
+    if (level + 1 == top_level_) return (n_ - 1) / (kChunkDigits << level);
+    return n_ / (kChunkDigits << (level + 1));
+  }
+
+  // Whether the parts of a level go through its power's shared transform. The power's
+  // transform repays itself by what each product saves against mul, little on parts of the
+  // threshold's size and more the longer they are: so it takes kFactorMinProducts products
+  // there, half as many on parts twice as long, and so on. Below the top, a level's
+  // products and parts make half the text, so this holds at all of them or at none.
   bool uses_factor(size_t level) const noexcept {
     const size_t part = size_t{1} << level;
-    return part >= ntt_factor_threshold(largest_factor_product()) &&
+    const size_t threshold = ntt_factor_threshold(largest_factor_product());
+    return part >= threshold && products_at(level) * part >= kFactorMinProducts * threshold &&
            ntt_fits(factor_product(level));
   }
 
