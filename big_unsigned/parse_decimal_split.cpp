@@ -247,22 +247,10 @@ class SplitParser {
     return levels_ != 0 ? factor_product(levels_ - 1) : 0;
   }
 
-  // How many products meet a level's power: one for each pair of its parts, and at the
-  // top's level one for each block after the head.
-  size_t products_at(size_t level) const noexcept {
-    if (level + 1 == top_level_) return (n_ - 1) / (kChunkDigits << level);
-    return n_ / (kChunkDigits << (level + 1));
-  }
-
-  // Whether the parts of a level go through its power's shared transform. The power's
-  // transform repays itself by what each product saves against mul, little on parts of the
-  // threshold's size and more the longer they are: so it takes kFactorMinProducts products
-  // there, half as many on parts twice as long, and so on. Below the top, a level's
-  // products and parts make half the text, so this holds at all of them or at none.
+  // Whether the parts of a level go through its power's shared transform.
   bool uses_factor(size_t level) const noexcept {
     const size_t part = size_t{1} << level;
-    const size_t threshold = ntt_factor_threshold(largest_factor_product());
-    return part >= threshold && products_at(level) * part >= kFactorMinProducts * threshold &&
+    return part >= ntt_factor_threshold(largest_factor_product()) &&
            ntt_fits(factor_product(level));
   }
 

@@ -42,11 +42,6 @@ inline constexpr size_t kSplitLeafDigits = 3000;
 inline constexpr size_t kNttFactorThreshold = 2048;
 // The same for the AVX2 transforms.
 inline constexpr size_t kAvx2NttFactorThreshold = 128;
-// A level's power is transformed once only where its products, times their parts' size,
-// reach this many parts of the threshold's size: a product saves little against Toom-3 on
-// parts of the threshold's size, so it takes this many there to repay the transform, and
-// fewer on longer parts, which save more.
-inline constexpr size_t kFactorMinProducts = 4;
 // Below this fraction of the part its transform was made for, a factor goes to mul: the
 // transform costs the same for any part, and a short one is cheaper by Karatsuba.
 inline constexpr size_t kShortOfPart = 4;

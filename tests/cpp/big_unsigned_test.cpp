@@ -559,15 +559,13 @@ TEST(DecimalTest, SchoolbookAndSplitMatchGmp) {
 
 // Sizes on both sides of each point where parse_decimal changes course: the split
 // threshold, the first texts of each split level (19 * 2^i + 1 digits), a head of the
-// leaves' size and one digit more (after two blocks of 19 * 256), where a level's power
-// of ten starts being transformed once for all its parts, and where enough products meet
-// the powers of such levels for them to be (a text of 2 m parts of the threshold's size).
+// leaves' size and one digit more (after two blocks of 19 * 256), and where a level's power
+// of ten starts being transformed once for all its parts.
 void parse_decimal_matches_gmp_around_every_crossover() {
   constexpr std::size_t s = detail::kSplitThreshold;
   constexpr std::size_t leaf = detail::kSplitLeafDigits;
   constexpr std::size_t f = 19 * detail::kNttFactorThreshold;
   constexpr std::size_t g = 19 * detail::kAvx2NttFactorThreshold;
-  constexpr std::size_t m = detail::kFactorMinProducts;
   std::mt19937_64 rng(0x63726f73);
   const std::size_t sizes[] = {s - 1,
                                s,
@@ -590,13 +588,7 @@ void parse_decimal_matches_gmp_around_every_crossover() {
                                g + 1,
                                2 * g + 1,
                                4 * g + 1,
-                               4 * g + 20,
-                               m * 2 * g - 1,
-                               m * 2 * g,
-                               m * 2 * g + 1,
-                               m * 2 * f - 1,
-                               m * 2 * f,
-                               m * 2 * f + 1};
+                               4 * g + 20};
   for (const std::size_t n : sizes) {
     for (const std::string& text : decimal_texts(rng, n)) {
       SCOPED_TRACE(std::to_string(n) + " digits: " + text.substr(0, 40));
