@@ -268,8 +268,8 @@ impl Archiving {
 
 /// GCC's LTO plugin, to name to GNU ar as gcc-ar does: told of none, GNU ar loads every
 /// plugin in its bfd-plugins folder on each run, and each LLVM's `LLVMgold` brings all of that
-/// LLVM (70-90 ms for one run with four of them installed, 5 ms with GCC's alone). The
-/// objects, built with -fno-lto, need no plugin at all. None for another archiver, or when
+/// LLVM, which takes longer to load than the archive takes to make. The objects, built with
+/// -fno-lto, need no plugin at all. None for another archiver, or when
 /// the compiler has no plugin to name.
 fn gcc_lto_plugin(compiler: &cc::Tool, program: &str) -> Option<String> {
     let name = Path::new(program).file_name()?.to_string_lossy();
